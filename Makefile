@@ -1,0 +1,60 @@
+# Thin wrappers around CMake. Every target installs the build dependencies when missing.
+BUILD      ?= build/release
+SAN_BUILD  ?= build/sanitize
+TSAN_BUILD ?= build/tsan
+FUZZ_BUILD ?= build/fuzz
+JOBS       ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+CMAKE_GEN  = cmake -G Ninja -Wno-dev
+
+.PHONY: all deps configure build demo test test-sanitize test-tsan bench corpus fuzz format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	@$(CMAKE_GEN) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	@$(BUILD)/apps/wayfinder/wayfinder explore samples/Inventory/*.pas samples/Inventory/*.dpr
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: deps
+	@$(CMAKE_GEN) -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=ON -DWF_BENCH=OFF >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+test-tsan: deps
+	@$(CMAKE_GEN) -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_TSAN=ON -DWF_BENCH=OFF >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L tsan
+
+bench: build
+	@scripts/install-deps --corpus
+	@scripts/run-bench $(BUILD)
+
+corpus: build
+	@scripts/install-deps --corpus
+	@scripts/run-corpus $(BUILD) $(EXTRA)
+
+fuzz:
+	@scripts/install-deps --fuzz
+	@CXX=clang++ $(CMAKE_GEN) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_pascal_tokenizer
+	@mkdir -p $(FUZZ_BUILD)/corpus && cp -n samples/Inventory/*.pas $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
+	@$(FUZZ_BUILD)/fuzz/fuzz_pascal_tokenizer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 $(FUZZ_BUILD)/corpus
+
+format:
+	@find src apps tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf build

@@ -1,0 +1,42 @@
+#pragma once
+// Text helpers: identifier comparison without regard to case (Unicode-aware, fast for ASCII),
+// trimming in the Pascal sense (characters up to the blank), and CR LF joining.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wf {
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// Case-insensitive equality (Unicode simple case folding; ASCII fast path).
+bool SameText(std::string_view a, std::string_view b);
+// Case-insensitive three-way comparison: <0, 0, >0.
+int CompareText(std::string_view a, std::string_view b);
+// Case-sensitive three-way comparison by code units.
+int CompareStr(std::string_view a, std::string_view b);
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+bool StartsWithText(std::string_view s, std::string_view prefix);
+bool EndsWithText(std::string_view s, std::string_view suffix);
+
+// Removes leading and trailing characters with codes up to 32.
+std::string_view TrimView(std::string_view s);
+std::string_view TrimLeftView(std::string_view s);
+std::string_view TrimRightView(std::string_view s);
+inline std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+
+std::string Join(const std::vector<std::string>& parts, std::string_view sep);
+inline std::string JoinLines(const std::vector<std::string>& lines) { return Join(lines, kCrLf); }
+// Splits at CR LF, CR or LF. A final line break does not add an empty line.
+std::vector<std::string> SplitLines(std::string_view text);
+std::vector<std::string> Split(std::string_view text, char sep);
+
+// Pascal string literal helpers: 'it''s' <-> it's. Unquote returns false when unterminated.
+bool UnquotePascal(std::string_view quoted, std::string& out);
+std::string QuotePascal(std::string_view s);
+
+} // namespace wf

@@ -1,0 +1,215 @@
+#include "engine/tokens/base_tokenizer.h"
+
+#include "common/exceptions.h"
+#include "common/format.h"
+#include "common/text.h"
+#include "common/utf8.h"
+
+namespace wf {
+
+TVlmBaseTokenizer::TVlmBaseTokenizer(std::unique_ptr<TTextStream> stream)
+    : stream_(std::move(stream)) {
+    if (!stream_) stream_ = std::make_unique<TTextString>();
+}
+
+TVlmBaseTokenizer::~TVlmBaseTokenizer() = default;
+
+TTokenKind TVlmBaseTokenizer::NextToken() {
+    for (;;) {
+        token_ = {};
+        tokenKind_ = ttNone;
+        const size_t n = line_.size();
+        const char* p = line_.data();
+        while (pos_ < n && static_cast<unsigned char>(p[pos_]) <= 32) ++pos_;
+        if (pos_ >= n && !ReadNextLine(true)) break;
+        tokenStart_ = pos_;
+        tokenStartLine_ = stream_->GetLineNr();
+        if (marking_) {
+            FlushMark(pos_);
+            markTokenLen_ = markBuf_.size();
+        }
+        ScanToken();
+        if (!InSet(skipSet_, tokenKind_)) break;
+    }
+    if (tokenKind_ == ttInvalid && !AcceptInvalid) throw ETokenError("Invalid token");
+    if (tokenKind_ == ttNone && RaiseAtEnd) throw ENoMoreTokens("Tokenizer: No more tokens");
+    return tokenKind_;
+}
+
+bool TVlmBaseTokenizer::ReadNextLine(bool fireBlank) {
+    while (!stream_->Eof()) {
+        if (marking_) {
+            FlushMark(line_.size());
+            markBuf_ += kCrLf;
+        }
+        line_ = stream_->ReadLine();
+        asciiLine_ = -1;
+        pos_ = 0;
+        markFrom_ = 0;
+        const size_t n = line_.size();
+        const char* p = line_.data();
+        while (pos_ < n && static_cast<unsigned char>(p[pos_]) <= 32) ++pos_;
+        if (pos_ < n) return true;
+        if (fireBlank && OnBlankLine) OnBlankLine(*this);
+    }
+    pos_ = line_.size();
+    return false;
+}
+
+bool TVlmBaseTokenizer::ReadRawLine() {
+    if (stream_->Eof()) {
+        pos_ = line_.size();
+        return false;
+    }
+    if (marking_) {
+        FlushMark(line_.size());
+        markBuf_ += kCrLf;
+    }
+    line_ = stream_->ReadLine();
+    asciiLine_ = -1;
+    pos_ = 0;
+    markFrom_ = 0;
+    return true;
+}
+
+void TVlmBaseTokenizer::FlushMark(size_t upTo) {
+    if (upTo > line_.size()) upTo = line_.size();
+    if (upTo > markFrom_) markBuf_.append(line_.data() + markFrom_, upTo - markFrom_);
+    if (upTo > markFrom_) markFrom_ = upTo;
+}
+
+int TVlmBaseTokenizer::CharColumn(size_t bytePos) const {
+    if (asciiLine_ < 0) asciiLine_ = utf8::IsAscii(line_) ? 1 : 0;
+    if (bytePos > line_.size()) bytePos = line_.size();
+    if (asciiLine_) return static_cast<int>(bytePos) + 1;
+    return static_cast<int>(utf8::IndexOfOffset(line_, bytePos)) + 1;
+}
+
+size_t TVlmBaseTokenizer::ByteOfColumn(int col) const {
+    if (col <= 1) return 0;
+    if (asciiLine_ < 0) asciiLine_ = utf8::IsAscii(line_) ? 1 : 0;
+    if (asciiLine_) return std::min(line_.size(), static_cast<size_t>(col - 1));
+    return utf8::OffsetOfIndex(line_, static_cast<size_t>(col - 1));
+}
+
+bool TVlmBaseTokenizer::ReadDottedIdent(std::string& s) {
+    if (NextToken() != ttIdent) return false;
+    s.assign(token_);
+    while (NextToken() == ttSymbol && token_ == ".") {
+        if (NextToken() != ttIdent) return false;
+        s += '.';
+        s.append(token_);
+    }
+    return true;
+}
+
+int TVlmBaseTokenizer::TextOffset() const {
+    auto* ts = dynamic_cast<const TTextString*>(stream_.get());
+    if (!ts) throw EVlmToolsException("Invalid class typecast");
+    std::string_view text = ts->Text();
+    size_t lineStart = 0;
+    if (line_.data() >= text.data() && line_.data() <= text.data() + text.size())
+        lineStart = static_cast<size_t>(line_.data() - text.data());
+    return static_cast<int>(utf8::Length(text.substr(0, lineStart)) +
+                            utf8::IndexOfOffset(line_, pos_)) +
+           1;
+}
+
+void TVlmBaseTokenizer::SetText(std::string text) {
+    if (auto* ts = dynamic_cast<TTextString*>(stream_.get()))
+        ts->SetText(std::move(text));
+    else
+        stream_ = std::make_unique<TTextString>(std::move(text));
+    line_ = {};
+    asciiLine_ = -1;
+    pos_ = 0;
+    token_ = {};
+    tokenKind_ = ttNone;
+    marking_ = false;
+}
+
+void TVlmBaseTokenizer::GotoLine(int lineNr, int col, bool skipBlanks) {
+    if (lineNr < 0) throw EVlmToolsException("Illegal Line number");
+    marking_ = false;
+    auto fail = [&] { throw ENoMoreTokens(Format("Tokenizer: Unable to locate line %d", lineNr)); };
+    auto* strings = dynamic_cast<TStringsText*>(stream_.get());
+    if (strings && lineNr >= 1) {
+        strings->Seek(lineNr - 1);
+        if (!ReadNextLine(false) || stream_->GetLineNr() < lineNr) fail();
+    } else {
+        stream_->Reset();
+        line_ = {};
+        asciiLine_ = -1;
+        pos_ = 0;
+        while (stream_->GetLineNr() < lineNr)
+            if (!ReadNextLine(false)) fail();
+    }
+    token_ = {};
+    tokenKind_ = ttNone;
+    SetColumn(col);
+    if (skipBlanks) SkipWhite();
+}
+
+void TVlmBaseTokenizer::SetColumn(int col) {
+    if (col < 2) {
+        pos_ = 0;
+        return;
+    }
+    pos_ = ByteOfColumn(col);
+}
+
+void TVlmBaseTokenizer::SkipWhite() {
+    const size_t n = line_.size();
+    while (pos_ < n && static_cast<unsigned char>(line_[pos_]) <= 32) ++pos_;
+    if (pos_ >= n) ReadNextLine(true);
+}
+
+void TVlmBaseTokenizer::Mark() {
+    markBuf_.clear();
+    marking_ = true;
+    multiLineLiteral_ = false;
+    markFrom_ = pos_;
+    markTokenLen_ = std::string::npos; // the current token was read before marking
+}
+
+void TVlmBaseTokenizer::EndMark(std::string& s) {
+    if (!marking_) throw EVlmToolsException("Illegal use of Mark");
+    FlushMark(pos_);
+    marking_ = false;
+    s = markBuf_;
+}
+
+void TVlmBaseTokenizer::GetMarkedText(bool includeCurrent, std::string& s) {
+    if (!marking_) throw EVlmToolsException("Illegal use of Mark");
+    FlushMark(pos_);
+    marking_ = false;
+    std::string_view raw = markBuf_;
+    if (!includeCurrent && markTokenLen_ != std::string::npos && markTokenLen_ <= raw.size())
+        raw = raw.substr(0, markTokenLen_);
+    if (multiLineLiteral_)
+        s.assign(TrimView(raw));
+    else
+        s = NormalizeMarkedText(raw);
+}
+
+std::string TVlmBaseTokenizer::NormalizeMarkedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    const size_t n = text.size();
+    while (start <= n) {
+        size_t end = start;
+        while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
+        std::string_view line = TrimView(text.substr(start, end - start));
+        if (!line.empty()) {
+            if (!out.empty()) out += ' ';
+            out.append(line);
+        }
+        if (end >= n) break;
+        start = end + 1;
+        if (text[end] == '\r' && start < n && text[start] == '\n') ++start;
+    }
+    return out;
+}
+
+} // namespace wf

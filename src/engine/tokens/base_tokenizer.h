@@ -1,0 +1,153 @@
+#pragma once
+// The tokenizer base: pulls lines from a text stream and hands out one token at a time.
+// Token text and the current line are views into the loaded text wherever possible, so reading a
+// token costs no copy; only multi-line tokens are assembled in a buffer.
+#include "engine/tokens/text_stream.h"
+#include "engine/tokens/token_kinds.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wf {
+
+class TVlmBaseTokenizer {
+public:
+    using TBlankLineEvent = std::function<void(TVlmBaseTokenizer&)>;
+
+    explicit TVlmBaseTokenizer(std::unique_ptr<TTextStream> stream);
+    virtual ~TVlmBaseTokenizer();
+    TVlmBaseTokenizer(const TVlmBaseTokenizer&) = delete;
+    TVlmBaseTokenizer& operator=(const TVlmBaseTokenizer&) = delete;
+
+    // --- Reading
+    TTokenKind NextToken();
+    bool NextIsIdent() { return NextToken() == ttIdent; }
+    bool NextIsSymbol(std::string_view s) { return NextToken() == ttSymbol && token_ == s; }
+    bool TokenIs(std::string_view s) const { return tokenKind_ == ttSymbol && token_ == s; }
+    // Reads an identifier and any ".ident" continuations; the token after the name is current.
+    bool ReadDottedIdent(std::string& s);
+
+    // --- Current state
+    TTextStream& Stream() { return *stream_; }
+    std::string_view Line() const { return line_; }
+    // 1-based column (in characters) of the next character to scan.
+    int Col() const { return CharColumn(pos_); }
+    std::string_view Token() const { return token_; }
+    TTokenKind TokenKind() const { return tokenKind_; }
+    // 1-based number of the current line.
+    int LineNr() const { return stream_->GetLineNr(); }
+    // Column where the current (single-line) token began.
+    int TokenStartCol() const { return CharColumn(tokenStart_); }
+    // Line on which the current token began (differs from LineNr for multi-line tokens).
+    int TokenStartLine() const { return tokenStartLine_; }
+    // 1-based character offset of Col in the whole text (TTextString streams only).
+    int TextOffset() const;
+    // Byte offset of Col within the current line, and of the token start.
+    size_t BytePos() const { return pos_; }
+    size_t TokenStartBytePos() const { return tokenStart_; }
+    bool AtLineEnd() const { return pos_ >= line_.size(); }
+
+    uint8_t NumberFormat() const { return numberFormat_; }
+    uint8_t NumberType() const { return numberType_; }
+
+    // --- Options
+    TTokenKinds IgnoreSet() const { return ignoreSet_; }
+    void SetIgnoreSet(TTokenKinds set) {
+        ignoreSet_ = set;
+        skipSet_ = set & 0xFEFE; // never skip the end of the text or invalid tokens
+    }
+    bool ReportNumbers = false;
+    bool AcceptInvalid = false;
+    bool RaiseAtEnd = false;
+    bool TrackComments = false;
+    bool DoubleQuoteStrings = false;
+    bool AmpersandIdents = false;
+    uint8_t CommentTextMode = ctmDelimiterOnly;
+    TBlankLineEvent OnBlankLine;
+
+    // --- Comment record (kept while TrackComments is on)
+    uint8_t LastCommentStyle() const { return lastCommentStyle_; }
+    bool CommentFirstOnLine() const { return commentFirstOnLine_; }
+    int CommentLineNr() const { return commentLineNr_; }
+    int CommentCol() const { return commentCol_; }
+
+    // --- Positioning
+    void SetText(std::string text);
+    void GotoLine(int lineNr, int col, bool skipBlanks);
+    void SetColumn(int col);
+    void SkipWhite();
+
+    // --- Marking: recording the text consumed since Mark
+    void Mark();
+    bool Marking() const { return marking_; }
+    void EndMark(std::string& s);
+    // Ends marking and returns the consumed text normalised to one line (see NormalizeMarkedText).
+    void GetMarkedText(bool includeCurrent, std::string& s);
+    std::string GetMarkedText(bool includeCurrent) {
+        std::string s;
+        GetMarkedText(includeCurrent, s);
+        return s;
+    }
+    bool MultiLineLiteral() const { return multiLineLiteral_; }
+
+    // Every line loses its leading and trailing blanks, blank lines vanish, the rest is joined
+    // with one blank.
+    static std::string NormalizeMarkedText(std::string_view text);
+
+protected:
+    virtual void Initialize() {}
+    // Scans one token starting at pos_, which points at a character above 32. Sets token_,
+    // tokenKind_ and pos_.
+    virtual void ScanToken() = 0;
+
+    // Reads the next line that has a character above 32; pos_ is put on that character.
+    // Fails (returns false) at the end of the stream.
+    bool ReadNextLine(bool fireBlank);
+    // Reads the next line whatever it holds; pos_ is put on its first character.
+    bool ReadRawLine();
+    int CharColumn(size_t bytePos) const;
+    size_t ByteOfColumn(int col) const;
+    void SetToken(size_t start, size_t end, TTokenKind kind) {
+        token_ = line_.substr(start, end - start);
+        tokenKind_ = kind;
+        pos_ = end;
+    }
+    // Replaces the token text with an assembled one (multi-line tokens).
+    void SetBufferedToken(TTokenKind kind) {
+        token_ = tokenBuf_;
+        tokenKind_ = kind;
+    }
+    void FlushMark(size_t upTo);
+
+    std::unique_ptr<TTextStream> stream_;
+    std::string_view line_;
+    size_t pos_ = 0;
+    size_t tokenStart_ = 0;
+    int tokenStartLine_ = 0;
+    std::string_view token_;
+    TTokenKind tokenKind_ = ttNone;
+    std::string tokenBuf_;
+    uint8_t numberFormat_ = 0;
+    uint8_t numberType_ = 0;
+
+    TTokenKinds ignoreSet_ = 0;
+    TTokenKinds skipSet_ = 0;
+
+    uint8_t lastCommentStyle_ = csBrace;
+    bool commentFirstOnLine_ = false;
+    int commentLineNr_ = 0;
+    int commentCol_ = 0;
+
+    bool marking_ = false;
+    bool multiLineLiteral_ = false;
+    std::string markBuf_;
+    size_t markFrom_ = 0;      // byte in line_ from which consumed text is not yet in markBuf_
+    size_t markTokenLen_ = 0;  // markBuf_ length where the current token starts
+
+    mutable int asciiLine_ = -1; // -1 unknown, 0 no, 1 yes (for column conversion)
+};
+
+} // namespace wf

@@ -1,0 +1,403 @@
+#include "engine/tokens/pascal_tokenizer.h"
+
+#include "common/text.h"
+#include "common/utf8.h"
+
+#include <cstring>
+
+namespace wf {
+
+std::atomic<bool> g_AmpersandIdents{true};
+std::atomic<bool> g_GenericsEnabled{true};
+
+namespace {
+
+enum CharClass : uint8_t { ccOther, ccIdent, ccDigit, ccHigh };
+
+struct CharTable {
+    uint8_t cls[256];
+    bool hex[256];
+    constexpr CharTable() : cls(), hex() {
+        for (int c = 0; c < 256; ++c) {
+            cls[c] = ccOther;
+            hex[c] = false;
+        }
+        for (int c = 'a'; c <= 'z'; ++c) cls[c] = ccIdent;
+        for (int c = 'A'; c <= 'Z'; ++c) cls[c] = ccIdent;
+        cls[static_cast<int>('_')] = ccIdent;
+        for (int c = '0'; c <= '9'; ++c) cls[c] = ccDigit, hex[c] = true;
+        for (int c = 'a'; c <= 'f'; ++c) hex[c] = true;
+        for (int c = 'A'; c <= 'F'; ++c) hex[c] = true;
+        for (int c = 128; c < 256; ++c) cls[c] = ccHigh;
+    }
+};
+constexpr CharTable kChars;
+
+inline uint8_t ClassOf(char c) { return kChars.cls[static_cast<unsigned char>(c)]; }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsHex(char c) { return kChars.hex[static_cast<unsigned char>(c)]; }
+
+// Letter test for the character at s[i] (any Unicode letter or '_'); len receives its length.
+inline bool LetterAt(std::string_view s, size_t i, int& len) {
+    uint8_t cls = ClassOf(s[i]);
+    if (cls == ccIdent) {
+        len = 1;
+        return true;
+    }
+    if (cls != ccHigh) return false;
+    char32_t cp = utf8::Decode(s, i, len);
+    return utf8::IsLetter(cp);
+}
+
+size_t FindParenStarClose(std::string_view line, size_t from) {
+    const char* p = line.data();
+    size_t n = line.size();
+    while (from + 1 < n) {
+        auto* star = static_cast<const char*>(std::memchr(p + from, '*', n - from - 1));
+        if (!star) return std::string_view::npos;
+        size_t i = static_cast<size_t>(star - p);
+        if (p[i + 1] == ')') return i;
+        from = i + 1;
+    }
+    return std::string_view::npos;
+}
+
+size_t FindBraceClose(std::string_view line, size_t from) {
+    if (from >= line.size()) return std::string_view::npos;
+    auto* p = static_cast<const char*>(std::memchr(line.data() + from, '}', line.size() - from));
+    return p ? static_cast<size_t>(p - line.data()) : std::string_view::npos;
+}
+
+} // namespace
+
+TPascalTokenizer::TPascalTokenizer(std::unique_ptr<TTextStream> stream)
+    : TVlmBaseTokenizer(std::move(stream)) {
+    Initialize();
+}
+
+std::unique_ptr<TPascalTokenizer> TPascalTokenizer::CreateFromText(std::string text) {
+    return std::make_unique<TPascalTokenizer>(std::make_unique<TTextString>(std::move(text)));
+}
+
+std::unique_ptr<TPascalTokenizer> TPascalTokenizer::CreateFromView(std::string_view text) {
+    return std::make_unique<TPascalTokenizer>(TTextString::Borrow(text));
+}
+
+std::unique_ptr<TPascalTokenizer>
+TPascalTokenizer::CreateFromStrings(const std::vector<std::string>* lines) {
+    return std::make_unique<TPascalTokenizer>(std::make_unique<TStringsText>(lines));
+}
+
+void TPascalTokenizer::Initialize() { AmpersandIdents = g_AmpersandIdents.load(std::memory_order_relaxed); }
+
+void TPascalTokenizer::ScanToken() {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    const size_t start = pos_;
+    const char c = line[start];
+    switch (ClassOf(c)) {
+    case ccIdent: ScanIdent(start, start); return;
+    case ccDigit: ScanNumber(start); return;
+    case ccHigh: {
+        int len = 1;
+        if (LetterAt(line, start, len)) {
+            ScanIdent(start, start);
+            return;
+        }
+        // Keep a non-letter code point whole.
+        SetToken(start, start + static_cast<size_t>(len), ttSymbol);
+        return;
+    }
+    default: break;
+    }
+    const char next = start + 1 < n ? line[start + 1] : '\0';
+    switch (c) {
+    case '$': ScanNumber(start); return;
+    case '%':
+        // Binary literal.
+        if (next == '0' || next == '1') {
+            ScanNumber(start);
+            return;
+        }
+        break;
+    case '\'':
+    case '#': ScanString(start); return;
+    case '{': ScanBlockComment(start, false); return;
+    case '(':
+        if (next == '*') {
+            ScanBlockComment(start, true);
+            return;
+        }
+        break;
+    case '/':
+        if (next == '/') {
+            if (TrackComments) NoteComment(start, csLine);
+            if (CommentTextMode == ctmDelimiterOnly) {
+                token_ = line.substr(start, 2);
+                tokenKind_ = ttComment;
+                pos_ = n;
+            } else {
+                SetToken(start, n, ttComment);
+            }
+            return;
+        }
+        break;
+    case '"':
+        if (DoubleQuoteStrings) {
+            auto* q = static_cast<const char*>(
+                start + 1 < n ? std::memchr(line.data() + start + 1, '"', n - start - 1) : nullptr);
+            if (q)
+                SetToken(start, static_cast<size_t>(q - line.data()) + 1, ttString);
+            else
+                SetToken(start, n, ttInvalid);
+            return;
+        }
+        break;
+    case '&':
+        if (AmpersandIdents && start + 1 < n) {
+            int len = 1;
+            if (LetterAt(line, start + 1, len)) {
+                ScanIdent(start, start + 1);
+                return;
+            }
+        }
+        break;
+    case '.':
+        if (next == '.') {
+            SetToken(start, start + 2, ttSymbol);
+            return;
+        }
+        break;
+    case ':':
+        if (next == '=') {
+            SetToken(start, start + 2, ttSymbol);
+            return;
+        }
+        break;
+    case '<':
+        if (next == '=' || next == '>') {
+            SetToken(start, start + 2, ttSymbol);
+            return;
+        }
+        break;
+    case '>':
+        if (next == '=') {
+            SetToken(start, start + 2, ttSymbol);
+            return;
+        }
+        break;
+    default: break;
+    }
+    SetToken(start, start + 1, ttSymbol);
+}
+
+void TPascalTokenizer::ScanIdent(size_t start, size_t identStart) {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    size_t i = identStart;
+    int len = 1;
+    // The first character is known to be a letter or '_'.
+    if (ClassOf(line[i]) == ccHigh) {
+        utf8::Decode(line, i, len);
+        i += static_cast<size_t>(len);
+    } else {
+        ++i;
+    }
+    while (i < n) {
+        uint8_t cls = ClassOf(line[i]);
+        if (cls == ccIdent || cls == ccDigit) {
+            ++i;
+            continue;
+        }
+        if (cls == ccHigh && LetterAt(line, i, len)) {
+            i += static_cast<size_t>(len);
+            continue;
+        }
+        break;
+    }
+    SetToken(start, i, ttIdent);
+}
+
+void TPascalTokenizer::ScanNumber(size_t start) {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    size_t i = start;
+    const TTokenKind kind = ReportNumbers ? ttNumber : ttIdent;
+    if (line[i] == '$') {
+        ++i;
+        while (i < n && (IsHex(line[i]) || (line[i] == '_' && i > start + 1))) ++i;
+        numberFormat_ = nfHexadecimal;
+        SetToken(start, i, kind);
+        return;
+    }
+    if (line[i] == '%') {
+        ++i;
+        while (i < n && (line[i] == '0' || line[i] == '1' || line[i] == '_')) ++i;
+        numberFormat_ = nfDecimal;
+        SetToken(start, i, kind);
+        return;
+    }
+    numberFormat_ = nfDecimal;
+    // Digit separators ('_' after a digit) belong to the number.
+    while (i < n && (IsDigit(line[i]) || (line[i] == '_' && i > start))) ++i;
+    if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
+        numberFormat_ = nfReal;
+        ++i;
+        while (i < n && (IsDigit(line[i]) || line[i] == '_')) ++i;
+    }
+    if (i < n && (line[i] == 'E' || line[i] == 'e')) {
+        numberFormat_ = nfReal;
+        ++i;
+        if (i < n && line[i] == '-') ++i;
+        while (i < n && IsDigit(line[i])) ++i;
+    }
+    SetToken(start, i, kind);
+}
+
+void TPascalTokenizer::ScanString(size_t start) {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    if (line[start] == '\'') {
+        size_t run = 0;
+        while (start + run < n && line[start + run] == '\'') ++run;
+        if (run >= 3 && (run & 1) && TrimView(line.substr(start + run)).empty() &&
+            ScanMultiLineString(start, run))
+            return;
+    }
+    size_t i = start;
+    while (i < n) {
+        char c = line[i];
+        if (c == '\'') {
+            size_t j = i + 1;
+            for (;;) {
+                auto* q = static_cast<const char*>(
+                    j < n ? std::memchr(line.data() + j, '\'', n - j) : nullptr);
+                if (!q) {
+                    SetToken(start, n, ttInvalid);
+                    return;
+                }
+                size_t k = static_cast<size_t>(q - line.data());
+                if (k + 1 < n && line[k + 1] == '\'') {
+                    j = k + 2;
+                    continue;
+                }
+                i = k + 1;
+                break;
+            }
+        } else if (c == '#') {
+            ++i;
+            if (i < n && line[i] == '$') {
+                ++i;
+                while (i < n && IsHex(line[i])) ++i;
+            } else {
+                while (i < n && IsDigit(line[i])) ++i;
+            }
+        } else {
+            break;
+        }
+    }
+    SetToken(start, i, ttString);
+}
+
+// A string of several lines: an odd run of three or more quotes ends its line, and the same run
+// at the start of a later line closes it. Without a closing line the text is scanned as before.
+bool TPascalTokenizer::ScanMultiLineString(size_t start, size_t run) {
+    const uint64_t bit = run < 64 ? (uint64_t{1} << run) : 0;
+    if (bit == 0 || (failedMultiLineRuns_ & bit)) return false;
+    const size_t saved = stream_->SavePosition();
+    std::vector<std::string_view> lines;
+    size_t closeAt = std::string_view::npos;
+    while (!stream_->Eof()) {
+        std::string_view l = stream_->ReadLine();
+        std::string_view t = TrimLeftView(l);
+        if (t.size() >= run && t.substr(0, run).find_first_not_of('\'') == std::string_view::npos &&
+            (t.size() == run || t[run] != '\'')) {
+            closeAt = static_cast<size_t>(t.data() - l.data()) + run;
+            lines.push_back(l);
+            break;
+        }
+        lines.push_back(l);
+    }
+    if (closeAt == std::string_view::npos) {
+        stream_->RestorePosition(saved);
+        failedMultiLineRuns_ |= bit;
+        return false;
+    }
+    tokenBuf_.assign(line_.substr(start));
+    if (marking_) FlushMark(line_.size());
+    for (size_t k = 0; k < lines.size(); ++k) {
+        tokenBuf_ += "\r\n";
+        bool last = k + 1 == lines.size();
+        tokenBuf_.append(last ? lines[k].substr(0, closeAt) : lines[k]);
+        if (marking_) {
+            markBuf_ += "\r\n";
+            if (!last) markBuf_.append(lines[k]);
+        }
+    }
+    line_ = lines.back();
+    asciiLine_ = -1;
+    markFrom_ = 0;
+    pos_ = closeAt;
+    if (marking_) multiLineLiteral_ = true;
+    SetBufferedToken(ttString);
+    return true;
+}
+
+void TPascalTokenizer::NoteComment(size_t start, uint8_t style) {
+    lastCommentStyle_ = style;
+    bool first = true;
+    for (size_t i = 0; i < start; ++i)
+        if (static_cast<unsigned char>(line_[i]) > 32) {
+            first = false;
+            break;
+        }
+    commentFirstOnLine_ = first;
+    commentLineNr_ = stream_->GetLineNr();
+    commentCol_ = CharColumn(start);
+}
+
+void TPascalTokenizer::ScanBlockComment(size_t start, bool paren) {
+    if (TrackComments) NoteComment(start, paren ? csParenStar : csBrace);
+    const size_t delimLen = paren ? 2 : 1;
+    const size_t bodyStart = start + delimLen;
+    const bool directive = bodyStart < line_.size() && line_[bodyStart] == '$';
+    const TTokenKind kind = directive ? ttDirective : ttComment;
+    const bool whole = directive || CommentTextMode == ctmWhole;
+    const bool firstLine = CommentTextMode == ctmFirstLine;
+    auto findClose = [paren](std::string_view l, size_t from) {
+        return paren ? FindParenStarClose(l, from) : FindBraceClose(l, from);
+    };
+    size_t close = findClose(line_, bodyStart);
+    if (close != std::string_view::npos) {
+        size_t end = close + delimLen;
+        if (whole || firstLine) {
+            SetToken(start, end, kind);
+        } else {
+            token_ = line_.substr(start, delimLen);
+            tokenKind_ = kind;
+            pos_ = end;
+        }
+        return;
+    }
+    if (whole || firstLine)
+        tokenBuf_.assign(line_.substr(start));
+    else
+        tokenBuf_.assign(line_.substr(start, delimLen));
+    for (;;) {
+        if (!ReadRawLine()) {
+            SetBufferedToken(ttInvalid);
+            return;
+        }
+        if (whole) tokenBuf_ += "\r\n";
+        close = findClose(line_, 0);
+        if (close != std::string_view::npos) {
+            pos_ = close + delimLen;
+            if (whole) tokenBuf_.append(line_.substr(0, pos_));
+            break;
+        }
+        if (whole) tokenBuf_.append(line_);
+    }
+    SetBufferedToken(kind);
+}
+
+} // namespace wf

@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/tokens/base_tokenizer.h"
+
+#include <atomic>
+
+namespace wf {
+
+// Global settings that follow the Pascal language mode: `&name` identifiers (Delphi 2005 on) and
+// generics (Delphi 2009 on). The code model's language object writes them when the mode changes.
+extern std::atomic<bool> g_AmpersandIdents;
+extern std::atomic<bool> g_GenericsEnabled;
+
+class TPascalTokenizer : public TVlmBaseTokenizer {
+public:
+    explicit TPascalTokenizer(std::unique_ptr<TTextStream> stream);
+    static std::unique_ptr<TPascalTokenizer> CreateFromText(std::string text);
+    // The caller keeps `text` alive for the tokenizer's lifetime.
+    static std::unique_ptr<TPascalTokenizer> CreateFromView(std::string_view text);
+    static std::unique_ptr<TPascalTokenizer> CreateFromStrings(const std::vector<std::string>* lines);
+
+protected:
+    void Initialize() override;
+    void ScanToken() override;
+
+private:
+    void ScanNumber(size_t start);
+    void ScanString(size_t start);
+    bool ScanMultiLineString(size_t start, size_t quoteRun);
+    void ScanBlockComment(size_t start, bool paren);
+    void ScanIdent(size_t start, size_t identStart);
+    void NoteComment(size_t start, uint8_t style);
+
+    // Quote-run lengths for which no closing line exists further on: a later search for the same
+    // run would scan a subset of the same lines, so it is skipped (keeps pathological text linear).
+    uint64_t failedMultiLineRuns_ = 0;
+};
+
+class TCSharpTokenizer : public TVlmBaseTokenizer {
+public:
+    using TVlmBaseTokenizer::TVlmBaseTokenizer;
+    static std::unique_ptr<TCSharpTokenizer> CreateFromText(std::string text);
+    // C# version (1..5); `::` is a symbol from version 2 on.
+    int LanguageVersion = 5;
+
+protected:
+    void ScanToken() override;
+
+private:
+    void ScanNumber(size_t start);
+    void ScanQuoted(size_t start, char quote);
+    void ScanVerbatim(size_t start);
+    void ScanBlockComment(size_t start);
+};
+
+class TPlainTextTokenizer : public TVlmBaseTokenizer {
+public:
+    using TVlmBaseTokenizer::TVlmBaseTokenizer;
+    static std::unique_ptr<TPlainTextTokenizer> CreateFromText(std::string text);
+
+protected:
+    void ScanToken() override;
+};
+
+// A code tokenizer for a language (C# or else Pascal) with number reporting, invalid tokens
+// accepted and whole comment texts. Uses `lines` when given, else `text`.
+std::unique_ptr<TVlmBaseTokenizer> CreateCodeTokenizer(const std::vector<std::string>* lines,
+                                                       std::string text,
+                                                       TSourceLanguageKind language);
+
+// Rebuilds code from its tokens: one blank only between two identifiers/numbers or two strings.
+std::string CompressCode(std::string_view s, TSourceLanguageKind language);
+// Token-by-token equality; case-insensitive except for C#.
+bool SameCode(std::string_view a, std::string_view b, TSourceLanguageKind language);
+
+} // namespace wf
