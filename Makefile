@@ -5,6 +5,8 @@ TSAN_BUILD ?= build/tsan
 FUZZ_BUILD ?= build/fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# The fuzz targets need only the engine.
+FUZZ_SKIP  ?= src/engine/cache;src/settings;src/ide;src/host;src/editing;src/analysis
 CMAKE_GEN  = cmake -G Ninja -Wno-dev
 
 .PHONY: all deps configure build demo test test-sanitize test-tsan bench corpus fuzz format clean
@@ -48,7 +50,7 @@ corpus: build
 
 fuzz:
 	@scripts/install-deps --fuzz
-	@CXX=clang++ $(CMAKE_GEN) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF >/dev/null
+	@CXX=clang++ $(CMAKE_GEN) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF "-DWF_SKIP_LAYERS=$(FUZZ_SKIP)" >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_pascal_tokenizer
 	@mkdir -p $(FUZZ_BUILD)/corpus && cp -n samples/Inventory/*.pas $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
 	@$(FUZZ_BUILD)/fuzz/fuzz_pascal_tokenizer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 $(FUZZ_BUILD)/corpus

@@ -1,0 +1,235 @@
+#include "common/exceptions.h"
+#include "engine/tokens/pascal_tokenizer.h"
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+struct Tok {
+    TTokenKind kind;
+    std::string text;
+    bool operator==(const Tok&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Tok& t) {
+    return os << int(t.kind) << ":" << t.text;
+}
+
+std::vector<Tok> Tokens(TVlmBaseTokenizer& t) {
+    std::vector<Tok> out;
+    while (t.NextToken() != ttNone) out.push_back({t.TokenKind(), std::string(t.Token())});
+    return out;
+}
+
+std::vector<Tok> PascalTokens(const std::string& text, uint8_t mode = ctmDelimiterOnly,
+                              bool numbers = true) {
+    auto t = TPascalTokenizer::CreateFromText(text);
+    t->AcceptInvalid = true;
+    t->ReportNumbers = numbers;
+    t->CommentTextMode = mode;
+    return Tokens(*t);
+}
+
+TEST(PascalTokenizer, TokenShapes) {
+    struct Case {
+        std::string text;
+        std::vector<Tok> tokens;
+    };
+    const Case cases[] = {
+        {"'it''s'#13#10'x'", {{ttString, "'it''s'#13#10'x'"}}},
+        {"#$1F#9 'a'", {{ttString, "#$1F#9"}, {ttString, "'a'"}}},
+        {"'abc", {{ttInvalid, "'abc"}}},
+        {"a..b", {{ttIdent, "a"}, {ttSymbol, ".."}, {ttIdent, "b"}}},
+        {"1..5", {{ttNumber, "1"}, {ttSymbol, ".."}, {ttNumber, "5"}}},
+        {"1.5e-3", {{ttNumber, "1.5e-3"}}},
+        {"1e+5", {{ttNumber, "1e"}, {ttSymbol, "+"}, {ttNumber, "5"}}},
+        {"$FF", {{ttNumber, "$FF"}}},
+        {"x:=y<>z<=w>=v", {{ttIdent, "x"}, {ttSymbol, ":="}, {ttIdent, "y"}, {ttSymbol, "<>"},
+                           {ttIdent, "z"}, {ttSymbol, "<="}, {ttIdent, "w"}, {ttSymbol, ">="},
+                           {ttIdent, "v"}}},
+        {"a>>b=>c", {{ttIdent, "a"}, {ttSymbol, ">"}, {ttSymbol, ">"}, {ttIdent, "b"},
+                     {ttSymbol, "="}, {ttSymbol, ">"}, {ttIdent, "c"}}},
+        {"{$IFDEF X} (*$R+*)", {{ttDirective, "{$IFDEF X}"}, {ttDirective, "(*$R+*)"}}},
+        {"(*) still *) x", {{ttComment, "(*"}, {ttIdent, "x"}}},
+        {"{ (* } y", {{ttComment, "{"}, {ttIdent, "y"}}},
+        {"{ open", {{ttInvalid, "{"}}},
+        {"Größe := 1", {{ttIdent, "Größe"}, {ttSymbol, ":="}, {ttNumber, "1"}}},
+        {"_a1 &begin", {{ttIdent, "_a1"}, {ttIdent, "&begin"}}},
+        // Newer literals: binary and digit separators stay one number.
+        {"%1010 1_000 $FF_FF", {{ttNumber, "%1010"}, {ttNumber, "1_000"}, {ttNumber, "$FF_FF"}}},
+        {"// note", {{ttComment, "//"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PascalTokens(c.text), c.tokens) << c.text;
+}
+
+TEST(PascalTokenizer, NumbersAreIdentsWithoutNumberReporting) {
+    EXPECT_EQ(PascalTokens("42 $FF", ctmDelimiterOnly, false),
+              (std::vector<Tok>{{ttIdent, "42"}, {ttIdent, "$FF"}}));
+}
+
+TEST(PascalTokenizer, AmpersandIdentsFollowOption) {
+    auto t = TPascalTokenizer::CreateFromText("&begin");
+    t->AmpersandIdents = false;
+    EXPECT_EQ(Tokens(*t), (std::vector<Tok>{{ttSymbol, "&"}, {ttIdent, "begin"}}));
+}
+
+TEST(PascalTokenizer, CommentTextModes) {
+    const std::string text = "{ one\n\n three } x";
+    EXPECT_EQ(PascalTokens(text, ctmDelimiterOnly)[0].text, "{");
+    EXPECT_EQ(PascalTokens(text, ctmWhole)[0].text, "{ one\r\n\r\n three }");
+    EXPECT_EQ(PascalTokens(text, ctmFirstLine)[0].text, "{ one");
+    EXPECT_EQ(PascalTokens("// note", ctmWhole)[0].text, "// note");
+    // Directives always carry their whole text.
+    EXPECT_EQ(PascalTokens("{$IFDEF\n X}", ctmDelimiterOnly)[0].text, "{$IFDEF\r\n X}");
+}
+
+TEST(PascalTokenizer, CommentTrackingRecordsPosition) {
+    auto t = TPascalTokenizer::CreateFromText("x := 1;\n  (* doc *)\ny { tail }");
+    t->TrackComments = true;
+    t->ReportNumbers = true;
+    while (t->NextToken() != ttComment) {}
+    EXPECT_EQ(t->LastCommentStyle(), csParenStar);
+    EXPECT_TRUE(t->CommentFirstOnLine());
+    EXPECT_EQ(t->CommentLineNr(), 2);
+    EXPECT_EQ(t->CommentCol(), 3);
+    while (t->NextToken() != ttComment) {}
+    EXPECT_FALSE(t->CommentFirstOnLine());
+    EXPECT_EQ(t->CommentCol(), 3);
+}
+
+TEST(PascalTokenizer, MultiLineStringIsOneToken) {
+    const std::string text = "const S = '''\n  line 1\n\n  line 2\n  ''';\nX";
+    auto toks = PascalTokens(text);
+    ASSERT_EQ(toks.size(), 6u);
+    EXPECT_EQ(toks[3], (Tok{ttString, "'''\r\n  line 1\r\n\r\n  line 2\r\n  '''"}));
+    EXPECT_EQ(toks[4], (Tok{ttSymbol, ";"}));
+    EXPECT_EQ(toks[5].text, "X");
+    // Without a closing run the old reading holds: an invalid token to the end of the line.
+    auto open = PascalTokens("S = '''\nx");
+    EXPECT_EQ(open[2], (Tok{ttInvalid, "'''"}));
+    EXPECT_EQ(open[3].text, "x");
+}
+
+TEST(PascalTokenizer, ColumnsCountCharacters) {
+    auto t = TPascalTokenizer::CreateFromText("'äöü' x");
+    t->NextToken();
+    EXPECT_EQ(t->Col(), 6);
+    t->NextToken();
+    EXPECT_EQ(t->TokenStartCol(), 7);
+    EXPECT_EQ(t->TextOffset(), 8);
+}
+
+TEST(PascalTokenizer, BlankLinesFireEventAndEndGivesNone) {
+    auto t = TPascalTokenizer::CreateFromText("\n  \n\t\n");
+    int blanks = 0;
+    t->OnBlankLine = [&](TVlmBaseTokenizer&) { ++blanks; };
+    EXPECT_EQ(t->NextToken(), ttNone);
+    EXPECT_EQ(blanks, 3);
+}
+
+TEST(PascalTokenizer, ErrorsFollowOptions) {
+    auto t = TPascalTokenizer::CreateFromText("'open");
+    EXPECT_THROW(t->NextToken(), ETokenError);
+    auto u = TPascalTokenizer::CreateFromText("x");
+    u->RaiseAtEnd = true;
+    u->NextToken();
+    EXPECT_THROW(u->NextToken(), ENoMoreTokens);
+    std::string s;
+    EXPECT_THROW(u->EndMark(s), EVlmToolsException);
+}
+
+TEST(PascalTokenizer, IgnoreSetSkipsKindsButNeverEndOrInvalid) {
+    auto t = TPascalTokenizer::CreateFromText("a { c } 'x' 'open");
+    t->AcceptInvalid = true;
+    t->SetIgnoreSet(KindSet({ttComment, ttString, ttInvalid, ttNone}));
+    EXPECT_EQ(Tokens(*t), (std::vector<Tok>{{ttIdent, "a"}, {ttInvalid, "'open"}}));
+}
+
+TEST(PascalTokenizer, MarkedTextIsNormalisedToOneLine) {
+    auto t = TPascalTokenizer::CreateFromText("(A: Integer;\n    B:  string) ;");
+    t->NextToken(); // (
+    t->Mark();
+    while (!(t->NextToken() == ttSymbol && t->Token() == ")")) {}
+    EXPECT_EQ(t->GetMarkedText(false), "A: Integer; B:  string");
+    t->Mark();
+    t->NextToken();
+    EXPECT_EQ(t->GetMarkedText(true), ";");
+}
+
+TEST(PascalTokenizer, GotoLineAndSetColumn) {
+    const std::vector<std::string> lines = {"a", "", "bb cc", "d"};
+    auto t = TPascalTokenizer::CreateFromStrings(&lines);
+    t->GotoLine(3, 4, true);
+    EXPECT_EQ(t->NextToken(), ttIdent);
+    EXPECT_EQ(t->Token(), "cc");
+    // A blank target line lands on the next non-blank one.
+    t->GotoLine(2, 1, false);
+    EXPECT_EQ(t->LineNr(), 3);
+    EXPECT_THROW(t->GotoLine(9, 1, false), ENoMoreTokens);
+    EXPECT_THROW(t->GotoLine(-1, 1, false), EVlmToolsException);
+    auto s = TPascalTokenizer::CreateFromText("abc\ndef");
+    s->GotoLine(2, 99, false);
+    EXPECT_EQ(s->Col(), 4);
+    s->SetColumn(0);
+    EXPECT_EQ(s->Col(), 1);
+}
+
+TEST(PascalTokenizer, HostileInputEndsWithoutCrash) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 131) & 0xFF));
+    std::string deep(100000, '(');
+    std::string longLine(10 * 1024 * 1024, 'a');
+    longLine += " '";
+    for (const std::string* text : {&binary, &deep, &longLine}) {
+        auto t = TPascalTokenizer::CreateFromText(*text);
+        t->AcceptInvalid = true;
+        size_t count = 0;
+        while (t->NextToken() != ttNone) ++count;
+        EXPECT_GT(count, 0u);
+    }
+    // Many unclosed multi-line string openers stay linear.
+    std::string quotes;
+    for (int i = 0; i < 20000; ++i) quotes += "x = '''\n";
+    auto t = TPascalTokenizer::CreateFromText(quotes);
+    t->AcceptInvalid = true;
+    size_t count = 0;
+    while (t->NextToken() != ttNone) ++count;
+    EXPECT_EQ(count, 60000u);
+}
+
+TEST(CodeCompare, CompressAndSame) {
+    EXPECT_EQ(CompressCode("a  :=  b", lanPascal), "a:=b");
+    EXPECT_EQ(CompressCode("x+1", lanPascal), "x+1");
+    EXPECT_EQ(CompressCode("array  of\n const", lanPascal), "array of const");
+    EXPECT_EQ(CompressCode("'a' 'b'", lanPascal), "'a' 'b'");
+    EXPECT_TRUE(SameCode("Foo ( a )", "foo(A)", lanPascal));
+    EXPECT_FALSE(SameCode("Foo ( a )", "foo(A)", lanCSharp));
+    EXPECT_FALSE(SameCode("a {x}", "a", lanPascal));
+}
+
+TEST(CSharpTokenizer, Shapes) {
+    auto t = TCSharpTokenizer::CreateFromText(
+        "x += 0x1F + 1.5e+3f; s = @\"a\"\"\nb\"; // c\n#if DEBUG\n/* d */ a::b ++ 10UL");
+    t->ReportNumbers = true;
+    t->AcceptInvalid = true;
+    t->CommentTextMode = ctmWhole;
+    EXPECT_EQ(Tokens(*t),
+              (std::vector<Tok>{{ttIdent, "x"}, {ttSymbol, "+="}, {ttNumber, "0x1F"},
+                                {ttSymbol, "+"}, {ttNumber, "1.5e+3f"}, {ttSymbol, ";"},
+                                {ttIdent, "s"}, {ttSymbol, "="}, {ttString, "@\"a\"\"\r\nb\""},
+                                {ttSymbol, ";"}, {ttComment, "// c"}, {ttDirective, "#if DEBUG"},
+                                {ttComment, "/* d */"}, {ttIdent, "a"}, {ttSymbol, "::"},
+                                {ttIdent, "b"}, {ttSymbol, "++"}, {ttNumber, "10UL"}}));
+}
+
+TEST(PlainTextTokenizer, Shapes) {
+    auto t = TPlainTextTokenizer::CreateFromText("9lives x.5 1. {");
+    t->ReportNumbers = true;
+    t->AcceptInvalid = true;
+    EXPECT_EQ(Tokens(*t), (std::vector<Tok>{{ttNumber, "9"}, {ttIdent, "lives"}, {ttIdent, "x"},
+                                           {ttNumber, ".5"}, {ttInvalid, "1."}, {ttSymbol, "{"}}));
+}
+
+} // namespace
+} // namespace wf
