@@ -54,7 +54,9 @@ constexpr std::array<TDataTypeInfo, kDataTypeCount> kDataTypes{{
     {"Void", "void", ""},
 }};
 
-const TDataTypeInfo& Info(TDataType type) { return kDataTypes[static_cast<size_t>(type)]; }
+const TDataTypeInfo& Info(TDataType type) {
+    return kDataTypes[static_cast<size_t>(type)];
+}
 
 // Called for every parameter when implementations are linked to declarations, so it compares
 // lengths first and allocates nothing.
@@ -75,9 +77,15 @@ TDataType FindCSharp(std::string_view name) {
 
 } // namespace
 
-std::string_view DataTypePascalName(TDataType type) { return Info(type).pascal; }
-std::string_view DataTypeCSharpName(TDataType type) { return Info(type).csharp; }
-std::string_view DataTypeCode(TDataType type) { return Info(type).code; }
+std::string_view DataTypePascalName(TDataType type) {
+    return Info(type).pascal;
+}
+std::string_view DataTypeCSharpName(TDataType type) {
+    return Info(type).csharp;
+}
+std::string_view DataTypeCode(TDataType type) {
+    return Info(type).code;
+}
 
 TDataType DataTypeOf(TSourceLanguageKind language, std::string_view typeName) {
     if (typeName.empty()) return dtVoid;

@@ -142,7 +142,8 @@ std::string ParamsTypesText(std::string_view text, TSourceLanguageKind language)
 // Built without creating parameter objects: the parser calls it for every routine.
 std::string ParamsSignatureKey(std::string_view text, TSourceLanguageKind language);
 std::string ParamsSignatureKeyWithDefaults(std::string_view text, TSourceLanguageKind language);
-// True for equal trimmed texts; otherwise the declaration texts are compared without regard to case.
+// True for equal trimmed texts; otherwise the declaration texts are compared without regard to
+// case.
 bool SameParams(std::string_view a, std::string_view b, TSourceLanguageKind language);
 
 } // namespace wf
