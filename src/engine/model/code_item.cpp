@@ -1,0 +1,523 @@
+#include "engine/model/code_item.h"
+
+#include "common/exceptions.h"
+#include "common/format.h"
+#include "common/text.h"
+#include "engine/model/module_item.h"
+#include "engine/model/proc_items.h"
+#include "engine/model/source_language.h"
+#include "engine/model/type_items.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace wf {
+
+// --- TEditable
+
+namespace {
+TEditable::TEditHook& EditHook() {
+    static TEditable::TEditHook hook;
+    return hook;
+}
+} // namespace
+
+bool TEditable::Edit() {
+    return EditHook() ? EditHook()(*this) : false;
+}
+void TEditable::SetEditHook(TEditHook hook) {
+    EditHook() = std::move(hook);
+}
+
+std::string BoolText(bool b) {
+    return b ? "True" : "False";
+}
+
+// --- Side data
+
+struct TCodeItem::TExtra {
+    std::vector<std::string> DocLines;
+    int32_t DocRefs[2] = {-1, -1};
+    std::string TypeConstraints;
+    std::string DeprecationMsg;
+    std::string QualifiedKey;
+    std::string AuxText;
+    std::optional<TItemRange> Range;
+    std::optional<TPropertyLink> PropRef;
+    void* Data = nullptr;
+};
+
+TCodeItem::TCodeItem() = default;
+
+TCodeItem::~TCodeItem() {
+    FreeChildren();
+}
+
+TCodeItem::TExtra& TCodeItem::Extra() {
+    if (!extra_) extra_ = std::make_unique<TExtra>();
+    return *extra_;
+}
+
+void TCodeItem::SetIsPublic(bool value) {
+    SetVisibility(value ? scPublic : Language().DefaultPrivateVisibility());
+}
+
+std::string_view TCodeItem::TypeConstraints() const {
+    return extra_ ? std::string_view(extra_->TypeConstraints) : std::string_view();
+}
+void TCodeItem::SetTypeConstraints(std::string s) {
+    if (extra_ || !s.empty()) Extra().TypeConstraints = std::move(s);
+}
+std::string_view TCodeItem::DeprecationMsg() const {
+    return extra_ ? std::string_view(extra_->DeprecationMsg) : std::string_view();
+}
+void TCodeItem::SetDeprecationMsg(std::string s) {
+    if (extra_ || !s.empty()) Extra().DeprecationMsg = std::move(s);
+}
+std::string_view TCodeItem::QualifiedKey() const {
+    return extra_ ? std::string_view(extra_->QualifiedKey) : std::string_view();
+}
+void TCodeItem::SetQualifiedKey(std::string s) {
+    if (extra_ || !s.empty()) Extra().QualifiedKey = std::move(s);
+}
+std::string_view TCodeItem::MatchKey() const {
+    auto key = QualifiedKey();
+    return key.empty() ? std::string_view(name_) : key;
+}
+void TCodeItem::SetAuxText(std::string s) {
+    if (extra_ || !s.empty()) Extra().AuxText = std::move(s);
+}
+std::string TCodeItem::GetAuxText() const {
+    return extra_ ? extra_->AuxText : std::string();
+}
+
+const TItemRange* TCodeItem::Range() const {
+    return extra_ && extra_->Range ? &*extra_->Range : nullptr;
+}
+void TCodeItem::SetRange(const TItemRange& r) {
+    Extra().Range = r;
+}
+void TCodeItem::ClearRange() {
+    if (extra_) extra_->Range.reset();
+}
+
+void* TCodeItem::Data() const {
+    return extra_ ? extra_->Data : nullptr;
+}
+void TCodeItem::SetData(void* data) {
+    if (extra_ || data) Extra().Data = data;
+}
+
+const std::vector<std::string>* TCodeItem::DocLines() const {
+    return extra_ && !extra_->DocLines.empty() ? &extra_->DocLines : nullptr;
+}
+std::vector<std::string>& TCodeItem::EditDocLines() {
+    return Extra().DocLines;
+}
+int32_t TCodeItem::DocRef(int i) const {
+    return extra_ ? extra_->DocRefs[i & 1] : -1;
+}
+void TCodeItem::SetDocRef(int i, int32_t ref) {
+    if (extra_ || ref >= 0) Extra().DocRefs[i & 1] = ref;
+}
+void TCodeItem::GetDocumentation(std::vector<std::string>& lines) const {
+    if (auto* doc = DocLines()) lines.insert(lines.end(), doc->begin(), doc->end());
+}
+
+const TPropertyLink* TCodeItem::PropRef() const {
+    return extra_ && extra_->PropRef ? &*extra_->PropRef : nullptr;
+}
+void TCodeItem::SetPropRef(const TPropertyLink& link) {
+    Extra().PropRef = link;
+}
+
+// --- Language
+
+const TSourceLanguage& TCodeItem::Language() const {
+    for (const TCodeItem* p = this; p; p = p->owner_)
+        if (p->language_) return *p->language_;
+    return DefaultLanguage();
+}
+
+void TCodeItem::SetLanguage(const TSourceLanguage* language) {
+    const TSourceLanguage* old = language_;
+    language_ = language;
+    ForEachChild([&](TCodeItem* c) { c->SetLanguageTree(old, language); });
+}
+
+void TCodeItem::SetLanguageTree(const TSourceLanguage* from, const TSourceLanguage* to) {
+    if (language_ != from && language_ != nullptr) return;
+    language_ = to;
+    ForEachChild([&](TCodeItem* c) { c->SetLanguageTree(from, to); });
+}
+
+// --- Children
+
+TCodeItem* TCodeItem::Child(int i) const {
+    if (!children_ || i < 0 || size_t(i) >= children_->size())
+        throw std::out_of_range(Format("List index out of bounds (%d)", i));
+    return (*children_)[size_t(i)].get();
+}
+
+int TCodeItem::IndexOfChild(const TCodeItem* item) const {
+    if (!children_ || !item || item->owner_ != this) return -1;
+    for (size_t i = 0; i < children_->size(); ++i)
+        if ((*children_)[i].get() == item) return int(i);
+    return -1;
+}
+
+TCodeItem* TCodeItem::NextSibling() const {
+    if (!owner_) return nullptr;
+    int i = owner_->IndexOfChild(this);
+    return i >= 0 && i + 1 < owner_->ChildCount() ? owner_->Child(i + 1) : nullptr;
+}
+
+TCodeItem* TCodeItem::PreviousSibling() const {
+    if (!owner_) return nullptr;
+    int i = owner_->IndexOfChild(this);
+    return i > 0 ? owner_->Child(i - 1) : nullptr;
+}
+
+TCodeItem* TCodeItem::AddChild(std::unique_ptr<TCodeItem> item) {
+    if (!item) return nullptr;
+    if (item->owner_) throw std::logic_error("AddChild: the item has an owner");
+    if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<TCodeItem>>>();
+    TCodeItem* raw = item.get();
+    raw->owner_ = this;
+    if (!raw->language_) raw->language_ = &Language();
+    children_->push_back(std::move(item));
+    raw->NotifySubtreeOwnerChanged();
+    return raw;
+}
+
+std::unique_ptr<TCodeItem> TCodeItem::RemoveChild(TCodeItem* item) {
+    if (!children_ || !item || item->owner_ != this) return nullptr;
+    for (size_t i = children_->size(); i-- > 0;) {
+        if ((*children_)[i].get() != item) continue;
+        std::unique_ptr<TCodeItem> out = std::move((*children_)[i]);
+        children_->erase(children_->begin() + std::ptrdiff_t(i));
+        if (children_->empty()) children_.reset();
+        out->owner_ = nullptr;
+        out->NotifySubtreeOwnerChanged();
+        return out;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TCodeItem> TCodeItem::SetOwner(TCodeItem* newOwner) {
+    if (newOwner == owner_) return nullptr;
+    std::unique_ptr<TCodeItem> self;
+    if (owner_) self = owner_->RemoveChild(this);
+    if (!newOwner) return self;
+    if (!self) throw std::logic_error("SetOwner: a root item cannot be moved by itself");
+    newOwner->AddChild(std::move(self));
+    return nullptr;
+}
+
+void TCodeItem::NotifySubtreeOwnerChanged() {
+    OwnerChanged();
+    ForEachChild([](TCodeItem* c) { c->NotifySubtreeOwnerChanged(); });
+}
+
+void TCodeItem::FreeChildren() {
+    if (!children_) return;
+    // Last to first, so that back references (type lists) are removed from the end.
+    while (!children_->empty()) {
+        std::unique_ptr<TCodeItem> child = std::move(children_->back());
+        children_->pop_back();
+        child->owner_ = nullptr;
+        child.reset();
+    }
+    children_.reset();
+}
+
+void TCodeItem::SortChildren(const std::function<bool(const TCodeItem*, const TCodeItem*)>& less) {
+    if (ChildCount() < 2) return;
+    std::stable_sort(children_->begin(), children_->end(),
+                     [&](const auto& a, const auto& b) { return less(a.get(), b.get()); });
+}
+
+// --- Navigation
+
+TModuleItem* TCodeItem::Module() const {
+    for (const TCodeItem* p = this; p; p = p->Parent())
+        if (p->kind_ == ckModule) return static_cast<TModuleItem*>(const_cast<TCodeItem*>(p));
+    return nullptr;
+}
+
+TCodeItem* TCodeItem::EnclosingType() const {
+    for (TCodeItem* p = Parent(); p; p = p->Parent())
+        if (InKinds(kTypeKinds, p->kind_)) return p;
+    return nullptr;
+}
+
+TCodeItem* TCodeItem::ScopeItem() const {
+    // A routine implementation's scope is that of its declaration (the class it belongs to).
+    const TCodeItem* p = this;
+    for (int guard = 0; p && guard < 1024; ++guard) {
+        TCodeItem* parent = p->Parent();
+        if (!parent) return nullptr;
+        if (InKinds(kScopeKinds, parent->kind_)) {
+            auto* proc = dynamic_cast<const TProcItem*>(p);
+            if (proc && p->kind_ == ckMethodImpl && proc->DeclItem()) {
+                p = proc->DeclItem();
+                continue;
+            }
+            return parent;
+        }
+        p = parent;
+    }
+    return nullptr;
+}
+
+bool TCodeItem::IsAncestorOf(const TCodeItem* item) const {
+    for (const TCodeItem* p = item ? item->Parent() : nullptr; p; p = p->Parent())
+        if (p == this) return true;
+    return false;
+}
+
+std::string TCodeItem::QualifiedName() const {
+    std::string s = name_;
+    for (const TCodeItem* p = Parent(); p && InKinds(kScopeKinds, p->kind_) && p->kind_ != ckModule;
+         p = p->Parent())
+        s = p->name_ + "." + s;
+    return s;
+}
+
+std::string TCodeItem::QualifiedKeyName() const {
+    std::string s(MatchKey());
+    for (const TCodeItem* p = Parent(); p && InKinds(kScopeKinds, p->kind_) && p->kind_ != ckModule;
+         p = p->Parent())
+        s = std::string(p->MatchKey()) + "." + s;
+    return s;
+}
+
+// --- Lookup
+
+int TCodeItem::IndexOfName(std::string_view name) const {
+    if (!children_) return -1;
+    const TSourceLanguage& lang = Language();
+    for (size_t i = 0; i < children_->size(); ++i)
+        if (lang.SameNames((*children_)[i]->GetMatchName(), name)) return int(i);
+    return -1;
+}
+
+int TCodeItem::IndexOfNameInKinds(std::string_view name, TCodeItemKinds kinds) const {
+    if (!children_) return -1;
+    const TSourceLanguage& lang = Language();
+    for (size_t i = 0; i < children_->size(); ++i) {
+        const TCodeItem* c = (*children_)[i].get();
+        if (InKinds(kinds, c->kind_) && lang.SameNames(c->GetMatchName(), name)) return int(i);
+    }
+    return -1;
+}
+
+TCodeItem* TCodeItem::FindChild(std::string_view name, TCodeItemKinds kinds) const {
+    int i = IndexOfNameInKinds(name, kinds);
+    return i >= 0 ? Child(i) : nullptr;
+}
+
+void TCodeItem::CollectItems(TCodeItemList& list, TCodeItemKinds kinds) const {
+    const bool nested = Language().NestedScopes();
+    ForEachChild([&](TCodeItem* c) {
+        if (InKinds(kinds, c->kind_)) list.push_back(c);
+        if (nested && InKinds(kScopeKinds, c->kind_)) c->CollectItems(list, kinds);
+    });
+}
+
+// --- Positions
+
+TCodeItem* TCodeItem::ItemAtLine(int32_t line) {
+    if (lineNr_ < 0 || line < FirstLine() || line > LastLine()) return nullptr;
+    if (children_)
+        for (auto& c : *children_)
+            if (TCodeItem* hit = c->ItemAtLine(line)) return hit;
+    return this;
+}
+
+namespace {
+bool Before(int32_t line, int32_t col, int32_t refLine, int32_t refCol) {
+    return line < refLine || (line == refLine && col < refCol);
+}
+bool ContainsLine(const TCodeItem& item, int32_t line) {
+    return item.LineNr() >= 0 && line >= item.FirstLine() && line <= item.LastLine();
+}
+} // namespace
+
+TCodeItem* TCodeItem::ItemAt(int32_t line, int32_t col) {
+    if (!ContainsLine(*this, line)) return nullptr;
+    if (!children_) return this;
+    if (const TItemRange* r = Range()) {
+        if (Before(line, col, r->Line1, r->Col1)) return this;
+    } else if (HeaderEndLine() >= 0 && Before(line, col, HeaderEndLine(), headerEndPos_)) {
+        return this;
+    }
+    TCodeItem* first = nullptr;
+    TCodeItem* lastStarted = nullptr;
+    for (auto& c : *children_) {
+        if (!ContainsLine(*c, line)) continue;
+        if (!first) first = c.get();
+        if (c->itemStartPos_ - 1 <= col) lastStarted = c.get();
+    }
+    if (!first) return this;
+    TCodeItem* chosen = lastStarted ? lastStarted : first;
+    TCodeItem* hit = chosen->ItemAt(line, col);
+    return hit ? hit : chosen;
+}
+
+void TCodeItem::ShiftLines(int32_t fromLine, int32_t delta) {
+    ShiftLine(lineNr_, fromLine, delta);
+    ShiftLine(prologLine_, fromLine, delta);
+    ShiftLine(headerEndLineValue_, fromLine, delta);
+    ShiftLine(endLineValue_, fromLine, delta);
+    if (extra_ && extra_->Range) {
+        ShiftLine(extra_->Range->Line1, fromLine, delta);
+        ShiftLine(extra_->Range->Line2, fromLine, delta);
+    }
+}
+
+void TCodeItem::LinesInserted(const TCodeItem* except, int32_t fromLine, int32_t count) {
+    if (count <= 0) return;
+    if (this != except) ShiftLines(fromLine, count);
+    ForEachChild([&](TCodeItem* c) { c->LinesInserted(except, fromLine, count); });
+}
+
+void TCodeItem::LinesDeleted(const TCodeItem* except, int32_t fromLine, int32_t count) {
+    if (count <= 0) return;
+    if (this != except) ShiftLines(fromLine, -count);
+    ForEachChild([&](TCodeItem* c) { c->LinesDeleted(except, fromLine, count); });
+}
+
+// --- Texts and comparison
+
+std::string TCodeItem::GetOwnerName() const {
+    return owner_ ? owner_->name_ : std::string();
+}
+
+int TCodeItem::CompareNames(const TCodeItem& other) const {
+    return Language().CompareNames(name_, other.name_);
+}
+
+int TCodeItem::CompareSortText(const TCodeItem& other) const {
+    return Language().CompareNames(GetSortText(), other.GetSortText());
+}
+
+uint32_t TCodeItem::AttributeFlags() const {
+    switch (visibility_) {
+    case scDefault: return 0;
+    case scStrictPrivate: return 0x800;
+    case scPrivate: return 0x400;
+    case scStrictProtected: return 0x1000;
+    case scProtected: return 0x1400;
+    default: return 0x2000;
+    }
+}
+
+// --- Renaming
+
+void TCodeItem::CheckRename(std::string_view oldName, std::string_view newName) const {
+    if (Language().SameNames(oldName, newName)) return;
+    if (owner_ && owner_->IndexOfName(newName) >= 0)
+        throw EVlmToolsException(Format("\"%s\" already exists", std::string(newName)));
+}
+
+void TCodeItem::ValidateName(std::string_view oldName, std::string_view newName) const {
+    if (!Language().IsValidIdent(newName))
+        throw EVlmToolsException(Format("\"%s\" is not a valid identifier", std::string(newName)));
+    CheckRename(oldName, newName);
+}
+
+bool TCodeItem::IsNameFree(const TCodeItem* container) const {
+    return !container || container->IndexOfName(GetMatchName()) < 0;
+}
+
+// --- Copying
+
+void TCodeItem::CopyBasics(const TCodeItem& source) {
+    name_ = source.name_;
+    visibility_ = source.visibility_;
+    hintDirectives_ = source.hintDirectives_;
+    language_ = source.language_;
+    SetTypeConstraints(std::string(source.TypeConstraints()));
+    SetQualifiedKey(std::string(source.QualifiedKey()));
+    SetDeprecationMsg(std::string(source.DeprecationMsg()));
+    SetAuxText(source.GetAuxText());
+}
+
+void TCodeItem::Assign(const TCodeItem& source) {
+    if (&source == this) return;
+    CopyBasics(source);
+    if (const TItemRange* r = source.Range())
+        SetRange(*r);
+    else
+        ClearRange();
+    if (auto* doc = source.DocLines())
+        EditDocLines() = *doc;
+    else if (extra_)
+        extra_->DocLines.clear();
+    endLineValue_ = source.endLineValue_;
+    endPos_ = source.endPos_;
+    headerEndLineValue_ = source.headerEndLineValue_;
+    headerEndPos_ = source.headerEndPos_;
+    indention_ = source.indention_;
+    itemStartPos_ = source.itemStartPos_;
+    lineNr_ = source.lineNr_;
+    prologLine_ = source.prologLine_;
+    options_ = source.options_;
+    SetData(source.Data());
+}
+
+// --- Dumping
+
+void TCodeItem::WriteProperties(TPropertyList& t) const {
+    auto put = [&t](std::string name, std::string value) {
+        t.emplace_back(std::move(name), std::move(value));
+    };
+    auto num = [](int32_t v) { return std::to_string(v); };
+    put("Kind", std::string(CodeItemKindName(kind_)));
+    put("Name", name_);
+    put("Visibility", std::string(VisibilityName(visibility_)));
+    put("IsPublic", BoolText(IsPublic()));
+    put("HintDirectives", SetText(hintDirectives_, 4, [](int i) {
+            return std::string(HintDirectiveName(THintDirective(i)));
+        }));
+    put("DeprecationMsg", std::string(DeprecationMsg()));
+    put("TypeConstraints", std::string(TypeConstraints()));
+    put("QualifiedKey", std::string(QualifiedKey()));
+    put("LineNr", num(lineNr_));
+    put("ItemStartPos", num(itemStartPos_));
+    put("Indention", num(indention_));
+    put("PrologLine", num(prologLine_));
+    put("HeaderEndLineValue", num(headerEndLineValue_));
+    put("HeaderEndPos", num(headerEndPos_));
+    put("EndLineValue", num(endLineValue_));
+    put("EndPos", num(endPos_));
+    put("ChildCount", num(ChildCount()));
+    put("Declaration", GetDeclaration());
+    put("BadFormat", BoolText(BadFormat()));
+    put("EndLine", num(EndLine()));
+    put("HeaderEndLine", num(HeaderEndLine()));
+}
+
+// --- The code item model
+
+std::unique_ptr<TDelegateItem> TNullCodeItemModel::FindDelegate(std::string_view,
+                                                                TSourceLanguageKind) const {
+    return nullptr;
+}
+
+namespace {
+TNullCodeItemModel g_NullModel;
+std::atomic<TCodeItemModel*> g_Model{nullptr};
+} // namespace
+
+TCodeItemModel& CodeItemModel() {
+    TCodeItemModel* m = g_Model.load();
+    return m ? *m : g_NullModel;
+}
+
+void SetCodeItemModel(TCodeItemModel* model) {
+    g_Model.store(model);
+}
+
+} // namespace wf

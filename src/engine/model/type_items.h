@@ -1,0 +1,152 @@
+#pragma once
+// Type declarations. Every type item is listed in its module's Types() while it is attached to
+// the module's tree.
+#include "engine/model/classifier.h"
+#include "engine/model/code_item.h"
+
+namespace wf {
+
+class TTypeItem : public TCodeItem {
+public:
+    ~TTypeItem() override;
+    // The module whose type list holds this item (null while detached).
+    TModuleItem* TypeListModule() const { return typeListModule_; }
+
+protected:
+    explicit TTypeItem(TCodeItemKind kind) : TCodeItem(kind) {}
+    void OwnerChanged() override;
+
+private:
+    friend class TModuleItem;
+    TModuleItem* typeListModule_ = nullptr;
+};
+
+class TClassItem : public TTypeItem {
+public:
+    TClassItem();
+
+    const std::string& Ancestor() const { return ancestor_; }
+    void SetAncestor(std::string s) { ancestor_ = std::move(s); }
+    // The other ancestors (interfaces with several ancestors), joined by ", ".
+    const std::string& AdditionalAncestors() const { return additionalAncestors_; }
+    void SetAdditionalAncestors(std::string s) { additionalAncestors_ = std::move(s); }
+    const std::string& Interfaces() const { return interfaces_; }
+    void SetInterfaces(std::string s) { interfaces_ = std::move(s); }
+    TClassKind ClassKind() const { return classKind_; }
+    // Also sets Kind.
+    void SetClassKind(TClassKind k);
+    TClassDirectives Directives() const { return directives_; }
+    void SetDirectives(TClassDirectives d) { directives_ = d; }
+    bool HasDirective(TClassDirective d) const { return Has(directives_, d); }
+    bool ForwardDecl() const { return forwardDecl_; }
+    void SetForwardDecl(bool b) { forwardDecl_ = b; }
+    // One text read as GUID (interfaces), HelperTarget (helpers) or IOMetaData.
+    const std::string& GUID() const { return guid_; }
+    void SetGUID(std::string s) { guid_ = std::move(s); }
+    const std::string& HelperTarget() const { return guid_; }
+    void SetHelperTarget(std::string s) { guid_ = std::move(s); }
+    const std::string& IOMetaData() const { return guid_; }
+    void SetIOMetaData(std::string s) { guid_ = std::move(s); }
+    bool Normalized() const { return normalized_; }
+    void SetNormalized(bool b) { normalized_ = b; }
+    // Created only to hold implementations whose class declaration was not found.
+    bool Stub() const { return stub_; }
+    void SetStub(bool b) { stub_ = b; }
+    TClassItemWarnings Warnings() const { return warnings_; }
+    void SetWarnings(TClassItemWarnings w) { warnings_ = w; }
+    void AddWarning(TClassItemWarning w) { Include(warnings_, w); }
+    TClassItemWarnings GetWarnings() const override { return warnings_; }
+
+    TClassifierKind Classifier() const;
+    std::string GetDeclaration() const override;
+    uint32_t AttributeFlags() const override;
+    void CopyBasics(const TCodeItem& source) override;
+    void WriteProperties(TPropertyList& target) const override;
+
+private:
+    std::string ancestor_;
+    std::string additionalAncestors_;
+    std::string interfaces_;
+    std::string guid_;
+    TClassDirectives directives_ = 0;
+    TClassKind classKind_ = clClass;
+    TClassItemWarnings warnings_ = 0;
+    bool forwardDecl_ = false;
+    bool normalized_ = false;
+    bool stub_ = false;
+};
+
+// A procedural type: ckDelegate (of object), ckFunctionPointer or ckMethodReference.
+class TDelegateItem : public TTypeItem {
+public:
+    explicit TDelegateItem(TCodeItemKind kind = ckDelegate);
+    void SetDelegateKind(TCodeItemKind kind);
+    TCallConvention CallConvention() const { return callConvention_; }
+    void SetCallConvention(TCallConvention c) { callConvention_ = c; }
+    // The result type.
+    const std::string& DataName() const { return dataName_; }
+    void SetDataName(std::string s) { dataName_ = std::move(s); }
+    TDelegateDirectives Directives() const { return directives_; }
+    void SetDirectives(TDelegateDirectives d) { directives_ = d; }
+    TMethodKind MethodKind() const { return methodKind_; }
+    void SetMethodKind(TMethodKind k) { methodKind_ = k; }
+    const std::string& Parameters() const { return parameters_; }
+    void SetParameters(std::string s) { parameters_ = std::move(s); }
+
+    std::string GetDeclaration() const override;
+    uint32_t AttributeFlags() const override;
+    void CopyBasics(const TCodeItem& source) override;
+    void WriteProperties(TPropertyList& target) const override;
+
+private:
+    std::string dataName_;
+    std::string parameters_;
+    TCallConvention callConvention_ = ccDefault;
+    TDelegateDirectives directives_ = 0;
+    TMethodKind methodKind_ = mkProcedure;
+};
+
+class TEnumItem : public TTypeItem {
+public:
+    TEnumItem() : TTypeItem(ckEnum) {}
+    const std::string& BaseType() const { return baseType_; }
+    void SetBaseType(std::string s) { baseType_ = std::move(s); }
+    TEnumDirectives Directives() const { return directives_; }
+    void SetDirectives(TEnumDirectives d) { directives_ = d; }
+    uint32_t AttributeFlags() const override;
+    void CopyBasics(const TCodeItem& source) override;
+    void WriteProperties(TPropertyList& target) const override;
+
+private:
+    std::string baseType_;
+    TEnumDirectives directives_ = 0;
+};
+
+class TEnumValueItem : public TCodeItem {
+public:
+    TEnumValueItem() : TCodeItem(ckEnumValue) {}
+    // The "= value" text.
+    const std::string& Initializer() const { return initializer_; }
+    void SetInitializer(std::string s) { initializer_ = std::move(s); }
+    void CopyBasics(const TCodeItem& source) override;
+    void WriteProperties(TPropertyList& target) const override;
+
+private:
+    std::string initializer_;
+};
+
+// Any other type declaration; keeps the whole declaration text ("TFoo = (a, b);").
+class TUnhandledTypeItem : public TTypeItem {
+public:
+    TUnhandledTypeItem() : TTypeItem(ckUnhandledType) {}
+    const std::string& DeclarationText() const { return text_; }
+    void SetDeclarationText(std::string s) { text_ = std::move(s); }
+    std::string GetDeclaration() const override { return text_.empty() ? Name() : text_; }
+    void CopyBasics(const TCodeItem& source) override;
+    void WriteProperties(TPropertyList& target) const override;
+
+private:
+    std::string text_;
+};
+
+} // namespace wf
