@@ -1,0 +1,95 @@
+#pragma once
+// The host's edit buffers: UTF-8 text with views, readers, undoable writers and an undo list of
+// the writers' changes.
+#include "common/text_loading.h"
+#include "host/notifier_list.h"
+#include "ide/edit_buffer.h"
+#include "ide/notifiers.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wf {
+
+class THostWorkspace;
+class THostModule;
+
+// One change of a writer: `Removed` replaced by `Inserted` at byte `Offset` of the text that
+// resulted from the writer.
+struct TTextChange {
+    int64_t Offset = 0;
+    std::string Removed;
+    std::string Inserted;
+};
+
+class THostEditView : public IEditView {
+public:
+    explicit THostEditView(IEditBuffer& buffer) : buffer_(buffer) {}
+    IEditBuffer& Buffer() override { return buffer_; }
+    TCharPos CursorPos() const override { return cursor_; }
+    void SetCursorPos(TCharPos pos) override;
+    TEditBlock Selection() const override { return selection_; }
+    void SetSelection(const TEditBlock& block) override { selection_ = block; }
+    int TopLine() const override { return topLine_; }
+    void SetTopLine(int line) override { topLine_ = line < 0 ? 0 : line; }
+
+private:
+    IEditBuffer& buffer_;
+    TCharPos cursor_;
+    TEditBlock selection_;
+    int topLine_ = 0;
+};
+
+class THostEditBuffer : public IEditBuffer, public std::enable_shared_from_this<THostEditBuffer> {
+public:
+    THostEditBuffer(THostWorkspace& workspace, std::string fileName, std::string text,
+                    SourceEncoding encoding = SourceEncoding::Utf8);
+
+    std::string FileName() const override { return fileName_; }
+    bool IsModified() const override { return modified_; }
+    std::unique_ptr<IEditReader> CreateReader() override;
+    std::unique_ptr<IEditWriter> CreateUndoableWriter() override;
+    int ViewCount() const override { return static_cast<int>(views_.size()); }
+    IEditView* View(int index) override;
+    IEditView* TopView() override;
+    IModule* Module() override;
+    int AddNotifier(std::shared_ptr<IEditorNotifier> notifier) override {
+        return notifiers_.Add(std::move(notifier));
+    }
+    void RemoveNotifier(int index) override { notifiers_.Remove(index); }
+
+    const std::string& Text() const { return text_; }
+    SourceEncoding Encoding() const { return encoding_; }
+    // Opens another view; editor notifiers hear of it.
+    THostEditView& AddView();
+    void SetTopView(int index);
+    // Takes back the last writer's changes; answers false when there is nothing to undo.
+    bool Undo();
+    int UndoCount() const { return static_cast<int>(undo_.size()); }
+    const std::vector<TTextChange>& LastChanges() const;
+    // Replaces the whole text as one undoable change (reloading a file rewritten on disk).
+    void ReplaceText(const std::string& text);
+
+    // Used by the workspace.
+    void SetFileName(std::string name) { fileName_ = std::move(name); }
+    void SetModified(bool modified) { modified_ = modified; }
+    void SetModule(THostModule* module) { module_ = module; }
+    TNotifierList<IEditorNotifier>& Notifiers() { return notifiers_; }
+    // Applies a writer's result: the new text and its changes.
+    void ApplyWrite(std::string newText, std::vector<TTextChange> changes);
+
+private:
+    THostWorkspace& workspace_;
+    std::string fileName_;
+    std::string text_;
+    SourceEncoding encoding_;
+    bool modified_ = false;
+    THostModule* module_ = nullptr;
+    std::vector<std::unique_ptr<THostEditView>> views_;
+    int topView_ = 0;
+    TNotifierList<IEditorNotifier> notifiers_;
+    std::vector<std::vector<TTextChange>> undo_;
+};
+
+} // namespace wf
