@@ -4,6 +4,7 @@
 #include "common/format.h"
 #include "common/text.h"
 #include "engine/model/source_language.h"
+#include "engine/tokens/param_list.h"
 
 namespace wf {
 
@@ -60,9 +61,18 @@ bool TProcItem::HasResult() const {
 }
 
 std::string TProcItem::ParamSignature() const {
+    TSourceLanguageKind kind = Language().Kind() == lanCSharp ? lanCSharp : lanPascal;
+    try {
+        return ParamsSignatureKey(parameters_, kind);
+    } catch (const std::exception&) {
+        return RawParamSignature(parameters_);
+    }
+}
+
+std::string TProcItem::RawParamSignature(std::string_view params) {
     // Types only, in order: names, parameter kinds and default values do not tell overloads apart.
     std::string sig;
-    std::string_view text = TrimView(parameters_);
+    std::string_view text = TrimView(params);
     if (!text.empty() && text.front() == '(' && text.back() == ')')
         text = TrimView(text.substr(1, text.size() - 2));
     if (text.empty()) return "+";

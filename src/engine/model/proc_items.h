@@ -53,8 +53,10 @@ public:
     void SetImplItem(TProcItem* impl) { Link(this, impl); }
     void SetDeclItem(TProcItem* decl) { Link(decl, this); }
 
-    // The parameter types in order ("const Integer;var string"), compared to tell overloads apart.
+    // The signature key of the parameter list (types only), compared to tell overloads apart.
     std::string ParamSignature() const;
+    // A plain type-by-type key for text the parameter parser rejects.
+    static std::string RawParamSignature(std::string_view params);
 
     int32_t LastLine() const override;
     void GetDocumentation(std::vector<std::string>& lines) const override;

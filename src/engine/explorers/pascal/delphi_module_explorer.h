@@ -1,0 +1,196 @@
+#pragma once
+// The Pascal module parser: reads a Delphi unit, program, library or package into the code model.
+// It reads declarations and skips statement bodies; everything it does not understand is skipped
+// or closed off with a message, so a model always comes back. After reading, it links every
+// method implementation to its declaration.
+#include "engine/explorers/module_explorer.h"
+#include "engine/explorers/pascal/pascal_keywords.h"
+#include "engine/model/member_items.h"
+#include "engine/model/module_item.h"
+#include "engine/model/proc_items.h"
+#include "engine/model/type_items.h"
+#include "engine/tokens/pascal_helpers.h"
+#include "engine/tokens/pascal_tokenizer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wf {
+
+class TDelphiModuleExplorer : public TModuleExplorer, private ITokenizerContext {
+public:
+    // Called after every top-level step with the current line; setting `stop` ends the run.
+    using TCancelCallback = std::function<void(int line, bool& stop)>;
+
+    TDelphiModuleExplorer();
+    ~TDelphiModuleExplorer() override;
+
+    static TSourceLanguageKind ClassLanguageKind() { return lanPascal; }
+    TSourceLanguageKind LanguageKind() const override { return lanPascal; }
+
+    void Explore(const std::vector<std::string>* lines, bool fragment,
+                 std::string_view text) override;
+
+    // Ends the run at the implementation keyword; nothing is linked then.
+    bool StopAfterInterface = false;
+    // Adds a TCodeSectionItem for every section keyword.
+    bool AddSectionItems = false;
+    // In fragment mode, read the text as the members of a class body.
+    bool FragmentIsClassBody = false;
+    TCancelCallback OnCancel;
+
+    // True when the run ended early (stop request or StopAfterInterface).
+    bool Stopped() const { return stopped_; }
+
+private:
+    struct TNestEntry {
+        TCodeItem* Item = nullptr;        // the module, a class or a routine
+        TPascalKeyword Marker = kwNone; // begin, asm, case, try, record
+    };
+    struct TPrevIdent {
+        std::string_view Text;
+        int Line = 0; // 0-based
+        int Col = 0;
+        int Prolog = -1;
+    };
+
+    // --- ITokenizerContext
+    void Error(const std::string& msg) override;
+    void Warning(const std::string& msg) override {}
+    TTokenKinds GetIgnoreSet() override { return skipSet_; }
+    bool IsNameStop() override { return false; }
+    TTokenKind NextToken() override { return ReadToken(); }
+    void SetIgnoreSet(TTokenKinds set) override { skipSet_ = set; }
+
+    // --- Token reader
+    TTokenKind ReadToken();
+    void HandleComment();
+    void HandleDirective();
+    void IrregularMetaData(int line);
+    void ClearProlog() { commentProlog_ = attributeProlog_ = -1; }
+    int PendingProlog() const;
+    std::string_view Tok() const { return tok_->Token(); }
+    TTokenKind Kind() const { return tok_->TokenKind(); }
+    bool IsSym(std::string_view s) const { return tok_->TokenIs(s); }
+    bool IsIdentText(std::string_view s) const;
+    // The keyword number of the current token under the after-a-dot and operator rules.
+    TPascalKeyword CurKeyword() const;
+    TPascalKeyword CurDirective() const;
+    int Line0() const { return tok_->TokenStartLine() - 1; }
+    int TokCol() const { return tok_->TokenStartCol(); }
+    int ColAfter() const { return tok_->Col(); }
+    void Expect(std::string_view symbol);
+    void ExpectIdent();
+
+    // --- Grammar
+    void Reset();
+    void ParseHeading();
+    void ParseModule(bool& stop);
+    void Step();
+    void StepKeyword(TPascalKeyword kw);
+    bool InStatements() const;
+    void EnterBlock(TPascalKeyword kw);
+    void SkipAsmBody();
+    void CloseEntry();
+    void CloseAll(bool recovery);
+    void StartSection(TPascalKeyword kw);
+    void SectionKeyword(TPascalKeyword kw);
+    void ClassKeyword(TPascalKeyword kw);
+    void VisibilitySection(TPascalKeyword kw);
+    void ParseUses();
+    void ParseRoutine(TPascalKeyword kw, bool isClassMethod, int startLine, int startCol,
+                      int prolog);
+    void ParseRoutineHeading(TProcItem* item, TMethodKind kind);
+    void ParseRoutineDirectives(TProcItem* item);
+    void CheckRoutine(TProcItem* item);
+    void ParseHintDirectives(TCodeItem* item);
+    void ParseTypeDeclaration();
+    void ParseClassType(const std::string& name, const std::string& key, int line, int col,
+                        int prolog, TPascalKeyword kw);
+    void ParseAncestors(TClassItem* cls);
+    void ParseDelegateType(const std::string& name, int line, int col, int prolog,
+                           bool reference);
+    void ParseOtherType(const std::string& name, int line, int col, int prolog);
+    void ParseRecordVariant(TClassItem* record);
+    void ParseField();
+    void ParseProperty(bool isClass, int line, int col, int prolog);
+    void ReadTypeText(std::string& text, bool allowEquals);
+    void ReadValueText(std::string& text);
+    void SkipRecordBody();
+    void SkipSignatureDirectives();
+    void SetHeaderEndHere(TCodeItem* item);
+    void SetEndHere(TCodeItem* item);
+    bool IsEventType(const TPropertyItem& prop) const;
+    void MakeEvents();
+    void FinishSections();
+
+    // --- Linking
+    void LinkModule();
+    void LinkGroup(std::vector<TProcItem*>& decls, std::vector<TProcItem*>& impls,
+                   TCodeItem* stubClass);
+    static std::string LinkSignature(const TProcItem& item);
+
+    // --- Options copied at creation
+    uint8_t associationMode_ = 0;
+    std::string commentSignature_;
+    bool detailedMetaDataHints_ = true;
+    bool emptyLineUnassociates_ = false;
+    bool fixEvents_ = true;
+
+    // --- Run state
+    std::unique_ptr<TPascalTokenizer> tok_;
+    std::unique_ptr<TPascalTokenizerHelper> helper_;
+    TTokenKinds skipSet_ = 0;
+    bool reuse_ = false;        // the current token has not been handled yet
+    bool fragment_ = false;
+    bool stopped_ = false;
+    bool afterDot_ = false;     // the token before the current one was "."
+    TPascalKeyword prevKeyword_ = kwNone;
+    std::string_view prevSymbol_;
+    TPrevIdent prevIdent_;
+    int commentProlog_ = -1;
+    int attributeProlog_ = -1;
+    int attributeDepth_ = 0;
+    bool trackAttributes_ = true;
+    bool dotAfterKeywordRule_ = true;
+    bool delphi7_ = false;
+    bool inUses_ = false;
+    bool usesHadDirective_ = false;
+    bool inAsm_ = false;
+    bool metricsEnabled_ = false;
+
+    TCodeItem* container_ = nullptr;
+    bool containerMode_ = false;
+    TCodeSectionKind section_ = cskUndefined;
+    TVisibility visibility_ = scPublic;
+    bool inBody_ = false;
+    bool implementationSeen_ = false;
+    bool inInitialization_ = false;
+    TProcItem* bodyRoutine_ = nullptr; // the routine whose statements are being read
+    std::vector<TNestEntry> stack_;
+    std::vector<TPropertyItem*> properties_;
+    std::vector<TModuleSectionItem*> sections_;
+    TSourceRegion* currentRegion_ = nullptr;
+    bool designInfoSet_ = false;
+};
+
+// The folder of the user's data files (global_delegates.txt ...). The settings layer installs
+// the real folders; until then it is $WAYFINDER_HOME/data or the XDG data folder.
+std::string UserDataFolder();
+void SetUserDataFolderProvider(std::function<std::string()> provider);
+
+// Names of the method-pointer types known everywhere, from "global_delegates.txt" in the user
+// data folder (created from the built-in default when missing). Loaded once per process.
+bool IsGlobalDelegate(std::string_view typeName);
+// Re-reads the file on the next query.
+void ReloadGlobalDelegates();
+// Opens the file's path; raises EVlmToolsException when it is missing.
+std::string GlobalDelegatesFile();
+
+// Registers the Pascal explorer and its options with the explorer registry.
+void RegisterPascalExplorer();
+
+} // namespace wf

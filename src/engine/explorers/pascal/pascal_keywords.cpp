@@ -1,0 +1,71 @@
+#include "engine/explorers/pascal/pascal_keywords.h"
+
+#include <array>
+#include <cstring>
+
+namespace wf {
+
+namespace {
+
+constexpr const char* kKeywordTexts[] = {
+    "begin", "asm", "end", "implementation", "initialization", "finalization", "var", "const",
+    "resourcestring", "type", "label", "threadvar", "case", "try", "packed", "class", "interface",
+    "record", "object", "dispinterface", "constructor", "destructor", "procedure", "function",
+    "operator", "property", "uses", "private", "protected", "public", "published", "automated",
+    "strict", "forward", "external", "overload", "unsafe", "inline", "delayed", "register",
+    "pascal", "cdecl", "stdcall", "export", "safecall", "far", "virtual", "dynamic", "abstract",
+    "message", "override", "static", "reintroduce", "final", "read", "write", "add", "remove",
+    "index", "implements", "stored", "default", "nodefault", "readonly", "writeonly", "dispid",
+    "deprecated", "platform", "library", "experimental"};
+constexpr int kKeywordCount = sizeof(kKeywordTexts) / sizeof(kKeywordTexts[0]);
+constexpr size_t kMaxKeywordLength = 14;
+constexpr size_t kTableSize = 512;
+
+constexpr uint32_t Hash(const char* s, size_t n) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
+    return h;
+}
+
+struct Table {
+    std::array<int8_t, kTableSize> slots{};
+    Table() {
+        slots.fill(kwNone);
+        for (int k = 0; k < kKeywordCount; ++k) {
+            const char* t = kKeywordTexts[k];
+            uint32_t h = Hash(t, std::strlen(t)) & (kTableSize - 1);
+            while (slots[h] != kwNone) h = (h + 1) & (kTableSize - 1);
+            slots[h] = static_cast<int8_t>(k);
+        }
+    }
+};
+
+const Table& KeywordTable() {
+    static const Table table;
+    return table;
+}
+
+} // namespace
+
+TPascalKeyword KeywordOf(std::string_view word) {
+    const size_t n = word.size();
+    if (n < 3 || n > kMaxKeywordLength) return kwNone;
+    char lower[kMaxKeywordLength];
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+        else if (c < 'a' || c > 'z') return kwNone; // keywords are plain letters
+        lower[i] = static_cast<char>(c);
+    }
+    const Table& table = KeywordTable();
+    uint32_t h = Hash(lower, n) & (kTableSize - 1);
+    for (;;) {
+        int8_t k = table.slots[h];
+        if (k == kwNone) return kwNone;
+        const char* t = kKeywordTexts[k];
+        if (std::strlen(t) == n && std::memcmp(t, lower, n) == 0) return static_cast<TPascalKeyword>(k);
+        h = (h + 1) & (kTableSize - 1);
+    }
+}
+
+} // namespace wf

@@ -1,0 +1,34 @@
+#pragma once
+// The keywords the Pascal parser works with. A keyword is an identifier of at least three
+// characters found, without regard to case, in the structure table (numbers up to kwUses) or the
+// directive table (all numbers).
+#include <cstdint>
+#include <string_view>
+
+namespace wf {
+
+enum TPascalKeyword : int8_t {
+    kwNone = -1,
+    kwBegin = 0, kwAsm, kwEnd, kwImplementation, kwInitialization, kwFinalization, kwVar, kwConst,
+    kwResourcestring, kwType, kwLabel, kwThreadvar, kwCase, kwTry, kwPacked, kwClass, kwInterface,
+    kwRecord, kwObject, kwDispinterface, kwConstructor, kwDestructor, kwProcedure, kwFunction,
+    kwOperator, kwProperty, kwUses,
+    kwPrivate = 27, kwProtected, kwPublic, kwPublished, kwAutomated, kwStrict, kwForward,
+    kwExternal, kwOverload, kwUnsafe, kwInline, kwDelayed, kwRegister, kwPascal, kwCdecl,
+    kwStdcall, kwExport, kwSafecall, kwFar, kwVirtual, kwDynamic, kwAbstract, kwMessage,
+    kwOverride, kwStatic, kwReintroduce, kwFinal, kwRead, kwWrite, kwAdd, kwRemove, kwIndex,
+    kwImplements, kwStored, kwDefault, kwNodefault, kwReadonly, kwWriteonly, kwDispid,
+    kwDeprecated, kwPlatform, kwLibrary, kwExperimental,
+};
+
+inline constexpr int kLastStructureKeyword = kwUses;
+
+// The keyword number of a word in the directive table (every keyword), or kwNone.
+TPascalKeyword KeywordOf(std::string_view word);
+
+inline bool IsStructureKeyword(TPascalKeyword k) { return k >= 0 && k <= kLastStructureKeyword; }
+inline bool IsVisibilityKeyword(TPascalKeyword k) { return k >= kwPrivate && k <= kwStrict; }
+inline bool IsCallingConvention(TPascalKeyword k) { return k >= kwRegister && k <= kwFar; }
+inline bool IsHintDirective(TPascalKeyword k) { return k >= kwDeprecated && k <= kwExperimental; }
+
+} // namespace wf
