@@ -1,0 +1,72 @@
+#include "host/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace wf {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(EventLoop, RunsMessagesPostedFromOtherThreadsInOrder) {
+    TEventLoop loop;
+    std::vector<int> seen;
+    std::thread poster([&] {
+        for (int i = 0; i < 100; ++i) loop.Post([&seen, i] { seen.push_back(i); });
+    });
+    poster.join();
+    EXPECT_TRUE(loop.RunUntil([&] { return seen.size() == 100; }, 2s));
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
+}
+
+TEST(EventLoop, OneShotIntervalAndStoppedTimers) {
+    TEventLoop loop;
+    int oneShot = 0, ticks = 0, stopped = 0;
+    loop.StartOneShotTimer(5ms, [&] { ++oneShot; });
+    TTimerId interval = 0;
+    interval = loop.StartIntervalTimer(2ms, [&] {
+        if (++ticks == 3) loop.StopTimer(interval);
+    });
+    TTimerId never = loop.StartOneShotTimer(1ms, [&] { ++stopped; });
+    loop.StopTimer(never);
+    EXPECT_TRUE(loop.RunUntil([&] { return oneShot == 1 && ticks == 3; }, 2s));
+    loop.RunUntil({}, 20ms);
+    EXPECT_EQ(oneShot, 1);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(stopped, 0);
+}
+
+TEST(EventLoop, IdleHandlersRunWhenNothingIsWaiting) {
+    TEventLoop loop;
+    std::vector<std::string> order;
+    int idleRuns = 0;
+    TTimerId idle = loop.AddIdleHandler([&] {
+        order.push_back("idle");
+        return ++idleRuns < 3; // asks for more until the third run
+    });
+    loop.Post([&] { order.push_back("message"); });
+    EXPECT_TRUE(loop.RunUntil([&] { return idleRuns == 3; }, 2s));
+    EXPECT_EQ(order.front(), "message");
+    loop.RemoveIdleHandler(idle);
+    loop.ProcessPending();
+    EXPECT_EQ(idleRuns, 3);
+}
+
+TEST(EventLoop, QuitFromAnotherThreadEndsRun) {
+    TEventLoop loop;
+    bool ran = false;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(10ms);
+        loop.Post([&] { ran = true; });
+        loop.Quit();
+    });
+    loop.Run();
+    stopper.join();
+    loop.ProcessPending(); // the message may come in after the quit was seen
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
+} // namespace wf
