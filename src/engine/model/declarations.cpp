@@ -93,7 +93,7 @@ std::string TPascalLanguage::MethodDeclaration(const TProcItem& item) const {
     if (item.CallConvention() != ccDefault)
         s += Format(" %s;", std::string(CallConventionText(item.CallConvention())));
     if (item.HasDirective(pdExternal)) s += " external " + std::string(item.ExternalSpec()) + ";";
-    if (!item.DispID().empty() && !DotNet()) s += Format(" dispid %s;", item.DispID());
+    if (!item.DispID().empty() && !DotNet()) s += Format(" dispid %s;", std::string(item.DispID()));
     if (item.HasDirective(pdSealed) && AfterDelphi7()) s += " final;";
     if (item.HasDirective(pdInline) && AfterDelphi7() && mode < dlmDelphiDotNet)
         s += " inline;";
@@ -152,7 +152,7 @@ std::string TPascalLanguage::PropertyDeclaration(const TPropertyItem& item) cons
         } else if (item.DefaultSpec() == dsNoDefault) {
             s += " nodefault";
         }
-        if (!item.DispID().empty() && !DotNet()) s += " dispid " + item.DispID();
+        if (!item.DispID().empty() && !DotNet()) s += " dispid " + std::string(item.DispID());
     }
     if (!item.ImplementsStr().empty() && !DotNet())
         s += " implements " + std::string(item.ImplementsStr());

@@ -15,14 +15,14 @@ void TMemberItem::CopyBasics(const TCodeItem& source) {
     TCodeItem::CopyBasics(source);
     if (auto* s = dynamic_cast<const TMemberItem*>(&source)) {
         dataName_ = s->dataName_;
-        dispID_ = s->dispID_;
+        SetDispID(std::string(s->DispID()));
     }
 }
 
 void TMemberItem::WriteProperties(TPropertyList& t) const {
     TCodeItem::WriteProperties(t);
     t.emplace_back("DataName", dataName_);
-    t.emplace_back("DispID", dispID_);
+    t.emplace_back("DispID", std::string(DispID()));
     std::string ref;
     if (const TPropertyLink* link = PropRef(); link && link->Property)
         ref = link->Property->Name() + (link->IsWriter ? ":write" : ":read");

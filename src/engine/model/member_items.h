@@ -11,8 +11,10 @@ public:
     const std::string& DataName() const { return dataName_; }
     void SetDataName(std::string s) { dataName_ = std::move(s); }
     std::string DataNameText() const;
-    const std::string& DispID() const { return dispID_; }
-    void SetDispID(std::string s) { dispID_ = std::move(s); }
+    std::string_view DispID() const { return dispID_ ? std::string_view(*dispID_) : ""; }
+    void SetDispID(std::string s) {
+        dispID_ = s.empty() ? nullptr : std::make_unique<std::string>(std::move(s));
+    }
 
     void CopyBasics(const TCodeItem& source) override;
     void WriteProperties(TPropertyList& target) const override;
@@ -22,7 +24,7 @@ protected:
 
 private:
     std::string dataName_;
-    std::string dispID_;
+    std::unique_ptr<std::string> dispID_; // rare: dispinterface members
 };
 
 // A field, variable or constant. "A, B: Integer" is one item named "A, B".
