@@ -23,11 +23,18 @@ void* CountedAlloc(size_t n) {
 }
 } // namespace
 
+#if WF_COUNT_ALLOCATIONS
 void* operator new(size_t n) {
     return CountedAlloc(n);
 }
 void* operator new[](size_t n) {
     return CountedAlloc(n);
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+    return std::malloc(n ? n : 1);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -41,6 +48,13 @@ void operator delete(void* p, size_t) noexcept {
 void operator delete[](void* p, size_t) noexcept {
     std::free(p);
 }
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace wf {
 namespace {
