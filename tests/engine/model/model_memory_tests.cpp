@@ -12,11 +12,19 @@
 #include <new>
 #include <string>
 
+// Counts the bytes allocated while a model is built. Sanitizer builds keep their own allocator
+// (replacing it would mix allocators across library boundaries), so there the count is skipped.
+#if defined(__SANITIZE_ADDRESS__)
+#define WF_COUNT_ALLOCATIONS 0
+#else
+#define WF_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<size_t> g_allocated{0};
 
-void* CountedAlloc(size_t n) {
+[[maybe_unused]] void* CountedAlloc(size_t n) {
     if (g_counting.load(std::memory_order_relaxed)) g_allocated += n;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
@@ -120,6 +128,7 @@ size_t BuildTypicalUnit(TModuleItem& m) {
 }
 
 TEST(ModelMemoryTest, TypicalUnitStaysUnderEightBytesPerSourceByte) {
+    if (!WF_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off in sanitizer builds";
     auto m = std::make_unique<TModuleItem>();
     m->SetLanguage(&PascalLanguage());
     g_allocated = 0;
@@ -128,6 +137,7 @@ TEST(ModelMemoryTest, TypicalUnitStaysUnderEightBytesPerSourceByte) {
     g_counting = false;
     ASSERT_GT(sourceBytes, 15000u);
     ASSERT_GT(m->ChildCount(), 100);
+    EXPECT_GT(g_allocated.load(), 0u); // the counter is live
     EXPECT_LT(g_allocated.load(), 8 * sourceBytes)
         << g_allocated.load() << " bytes for " << sourceBytes << " bytes of source";
 }
