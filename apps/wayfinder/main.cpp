@@ -1,1 +1,22 @@
-int main() { return 0; }
+// wayfinder: explores and changes Delphi source through its structure.
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "explore_command.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    wf::RegisterPascalExplorer();
+    CLI::App app{"wayfinder - explore and change Delphi source through its structure"};
+    app.require_subcommand(1);
+    int exitCode = 0;
+    wf::cli::AddExploreCommand(app, exitCode);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    return exitCode;
+}

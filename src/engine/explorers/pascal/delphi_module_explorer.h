@@ -53,8 +53,17 @@ private:
     struct TPrevIdent {
         std::string_view Text;
         int Line = 0; // 0-based
-        int Col = 0;
+        std::string_view LineText;
+        size_t BytePos = 0;
         int Prolog = -1;
+        int Col() const;
+    };
+    // Where the current token ends, kept when the next token is read.
+    struct TTokenEnd {
+        int Line = -1; // 0-based
+        std::string_view LineText;
+        size_t BytePos = 0;
+        int Col() const;
     };
 
     // --- ITokenizerContext
@@ -117,7 +126,7 @@ private:
     void ParseRecordVariant(TClassItem* record);
     void ParseField();
     void ParseProperty(bool isClass, int line, int col, int prolog);
-    void ReadTypeText(std::string& text, bool allowEquals);
+    void ReadTypeText(std::string& text, bool procType);
     void ReadValueText(std::string& text);
     void SkipRecordBody();
     void SkipSignatureDirectives();
@@ -148,8 +157,11 @@ private:
     bool fragment_ = false;
     bool stopped_ = false;
     bool afterDot_ = false;     // the token before the current one was "."
-    TPascalKeyword prevKeyword_ = kwNone;
-    std::string_view prevSymbol_;
+    bool prevWasClass_ = false; // the token before the current one was "class"
+    TTokenKind prevKind_ = ttNone;
+    std::string_view prevText_;
+    TTokenEnd prevEnd_;
+    bool moduleEnded_ = false;
     TPrevIdent prevIdent_;
     int commentProlog_ = -1;
     int attributeProlog_ = -1;
@@ -168,6 +180,7 @@ private:
     TVisibility visibility_ = scPublic;
     bool inBody_ = false;
     bool implementationSeen_ = false;
+    bool interfaceSeen_ = false;
     bool inInitialization_ = false;
     TProcItem* bodyRoutine_ = nullptr; // the routine whose statements are being read
     std::vector<TNestEntry> stack_;
@@ -175,6 +188,8 @@ private:
     std::vector<TModuleSectionItem*> sections_;
     TSourceRegion* currentRegion_ = nullptr;
     bool designInfoSet_ = false;
+    TClassItem* lastClass_ = nullptr;
+    bool procTypeField_ = false;
 };
 
 // The folder of the user's data files (global_delegates.txt ...). The settings layer installs

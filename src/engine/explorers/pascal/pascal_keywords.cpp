@@ -68,4 +68,22 @@ TPascalKeyword KeywordOf(std::string_view word) {
     }
 }
 
+bool IsExtraRoutineDirective(std::string_view w) {
+    static constexpr std::string_view kWords[] = {
+        "assembler",   "varargs",      "winapi",    "nostackframe",   "noreturn",
+        "interrupt",   "near",         "local",     "compilerproc",   "iocheck",
+        "hardfloat",   "softfloat",    "oldfpccall", "mwpascal",      "vectorcall",
+        "cppdecl",     "syscall",      "noinline",  "rtlproc",        "internproc",
+        "extdecl",     "ms_abi_default", "sysv_abi_default", "saveregisters", "is_nested"};
+    if (w.size() < 4 || w.size() > 16) return false;
+    for (auto k : kWords)
+        if (w.size() == k.size()) {
+            bool same = true;
+            for (size_t i = 0; i < w.size() && same; ++i)
+                same = (w[i] | 0x20) == k[i];
+            if (same) return true;
+        }
+    return false;
+}
+
 } // namespace wf

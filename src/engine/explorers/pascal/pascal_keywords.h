@@ -29,6 +29,10 @@ TPascalKeyword KeywordOf(std::string_view word);
 inline bool IsStructureKeyword(TPascalKeyword k) { return k >= 0 && k <= kLastStructureKeyword; }
 inline bool IsVisibilityKeyword(TPascalKeyword k) { return k >= kwPrivate && k <= kwStrict; }
 inline bool IsCallingConvention(TPascalKeyword k) { return k >= kwRegister && k <= kwFar; }
+// Modifiers of other compilers and older versions that may follow a routine heading or a
+// procedural type; accepted so that the declaration does not end early on them.
+bool IsExtraRoutineDirective(std::string_view word);
+
 inline bool IsHintDirective(TPascalKeyword k) { return k >= kwDeprecated && k <= kwExperimental; }
 
 } // namespace wf

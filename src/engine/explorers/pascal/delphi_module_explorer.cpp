@@ -1,0 +1,335 @@
+// The explorer frame and the token reader of the Pascal parser: comment association, attributes,
+// regions and directives, and the error report.
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+
+#include "common/exceptions.h"
+#include "common/format.h"
+#include "common/text.h"
+#include "common/utf8.h"
+#include "engine/explorers/design_info.h"
+#include "engine/explorers/explorer_registry.h"
+#include "engine/model/source_language.h"
+
+namespace wf {
+
+int TDelphiModuleExplorer::TPrevIdent::Col() const {
+    return static_cast<int>(utf8::IndexOfOffset(LineText, BytePos)) + 1;
+}
+
+int TDelphiModuleExplorer::TTokenEnd::Col() const {
+    return static_cast<int>(utf8::IndexOfOffset(LineText, BytePos)) + 1;
+}
+
+TDelphiModuleExplorer::TDelphiModuleExplorer() : TModuleExplorer(lanPascal) {
+    const auto& o = Options();
+    associationMode_ = static_cast<uint8_t>(o.CommentAssociationMode);
+    commentSignature_ = o.CommentSignature;
+    detailedMetaDataHints_ = o.DetailedMetaDataHints;
+    emptyLineUnassociates_ = o.EmptyLineUnassociatesComment;
+    fixEvents_ = o.FixEvents;
+}
+
+TDelphiModuleExplorer::~TDelphiModuleExplorer() = default;
+
+void TDelphiModuleExplorer::Reset() {
+    const auto mode = TPascalLanguage::LanguageMode();
+    delphi7_ = mode == dlmDelphi7Win32;
+    dotAfterKeywordRule_ = mode >= dlmDelphi9Win32;
+    trackAttributes_ = mode >= dlmD2010Win32;
+    skipSet_ = KindSet({ttComment, ttDirective});
+    reuse_ = false;
+    stopped_ = false;
+    afterDot_ = false;
+    prevWasClass_ = false;
+    prevKind_ = ttNone;
+    prevText_ = {};
+    prevEnd_ = {};
+    prevIdent_ = {};
+    moduleEnded_ = false;
+    commentProlog_ = attributeProlog_ = -1;
+    attributeDepth_ = 0;
+    inUses_ = usesHadDirective_ = inAsm_ = false;
+    container_ = Module();
+    containerMode_ = false;
+    section_ = cskUndefined;
+    visibility_ = scPrivate;
+    inBody_ = false;
+    implementationSeen_ = false;
+    interfaceSeen_ = false;
+    inInitialization_ = false;
+    bodyRoutine_ = nullptr;
+    stack_.clear();
+    stack_.push_back({Module(), kwNone});
+    sections_.clear();
+    currentRegion_ = &Module()->RootRegion();
+    designInfoSet_ = false;
+}
+
+void TDelphiModuleExplorer::Explore(const std::vector<std::string>* lines, bool fragment,
+                                    std::string_view text) {
+    if (Busy()) return;
+    BeginUpdate();
+    Clear();
+    TModuleItem* module = Module();
+    module->SetLanguage(&PascalLanguage());
+    if (lines)
+        tok_ = TPascalTokenizer::CreateFromStrings(lines);
+    else
+        tok_ = TPascalTokenizer::CreateFromView(text);
+    helper_ = CreateTokenizerHelper(tok_.get(), this);
+    fragment_ = fragment;
+    bool hasText = lines ? !lines->empty() : !text.empty();
+    if (tok_->Stream().UnsupportedEncoding()) {
+        Messages().AddRawMessage("Unsupported encoding in input stream", 0, 1, 0);
+        hasText = false;
+    }
+    if (hasText) {
+        Reset();
+        tok_->SetIgnoreSet(0);
+        tok_->ReportNumbers = true;
+        tok_->TrackComments = true;
+        tok_->AcceptInvalid = !fragment;
+        tok_->CommentTextMode = commentSignature_.empty() ? ctmDelimiterOnly : ctmFirstLine;
+        if (emptyLineUnassociates_)
+            tok_->OnBlankLine = [this](TVlmBaseTokenizer&) { commentProlog_ = -1; };
+        auto& metrics = MetricsHandler();
+        metricsEnabled_ = !fragment && metrics.Enabled();
+        if (metricsEnabled_) metrics.Start(*tok_);
+        bool stop = false;
+        if (fragment) {
+            if (FragmentIsClassBody) {
+                auto* cls = module->AddNew<TClassItem>();
+                cls->SetStub(true);
+                stack_.push_back({cls, kwNone});
+                container_ = cls;
+                containerMode_ = true;
+                section_ = cskVar;
+                visibility_ = scDefault;
+            }
+        } else {
+            try {
+                ParseHeading();
+            } catch (const ETokenError&) {
+                reuse_ = false;
+            }
+        }
+        ParseModule(stop);
+        stopped_ = stopped_ || stop;
+        // The module ends on the last line read.
+        int lastLine = std::max(0, tok_->LineNr() - 1);
+        if (!moduleEnded_ || module->EndLineValue() < 0) {
+            module->SetEndLineValue(lastLine);
+            module->SetEndPos(static_cast<int>(utf8::Length(tok_->Line())) + 1);
+        }
+        for (TSourceRegion* r = currentRegion_; r && r != &module->RootRegion(); r = r->Parent()) {
+            Messages().AddMessage("Unmatched $REGION", r->StartLine() + 1, 0, 1);
+            r->SetEndLine(lastLine);
+        }
+        if (!stopped_) {
+            FinishSections();
+            LinkModule();
+        }
+        module->AssignRegions();
+        if (!fragment && metricsEnabled_) metrics.Finish(tok_->Stream());
+    }
+    helper_.reset();
+    tok_.reset();
+    EndUpdate();
+}
+
+void TDelphiModuleExplorer::Error(const std::string& msg) {
+    std::string text = msg.empty() ? Format("Unexpected token \"%s\"", Tok()) : msg;
+    Messages().AddMessage(text, tok_->TokenStartLine(), 0, TokCol());
+    throw EBadFormat(text);
+}
+
+int TDelphiModuleExplorer::PendingProlog() const {
+    if (commentProlog_ < 0) return attributeProlog_;
+    if (attributeProlog_ < 0) return commentProlog_;
+    return std::min(commentProlog_, attributeProlog_);
+}
+
+bool TDelphiModuleExplorer::IsIdentText(std::string_view s) const {
+    return tok_->TokenKind() == ttIdent && SameText(tok_->Token(), s);
+}
+
+TPascalKeyword TDelphiModuleExplorer::CurKeyword() const {
+    if (tok_->TokenKind() != ttIdent) return kwNone;
+    if (afterDot_ && dotAfterKeywordRule_) return kwNone;
+    TPascalKeyword kw = KeywordOf(tok_->Token());
+    if (kw == kwOperator && !prevWasClass_) return kwNone;
+    return kw;
+}
+
+TPascalKeyword TDelphiModuleExplorer::CurDirective() const {
+    if (tok_->TokenKind() != ttIdent) return kwNone;
+    if (afterDot_ && dotAfterKeywordRule_) return kwNone;
+    return KeywordOf(tok_->Token());
+}
+
+void TDelphiModuleExplorer::Expect(std::string_view symbol) {
+    if (!tok_->TokenIs(symbol)) Error("");
+}
+
+void TDelphiModuleExplorer::ExpectIdent() {
+    if (tok_->TokenKind() != ttIdent) Error("");
+}
+
+TTokenKind TDelphiModuleExplorer::ReadToken() {
+    // Leaving the current token.
+    const TTokenKind leaving = tok_->TokenKind();
+    if (leaving == ttIdent) {
+        prevIdent_.Text = tok_->Token();
+        prevIdent_.Line = tok_->TokenStartLine() - 1;
+        prevIdent_.LineText = tok_->Line();
+        prevIdent_.BytePos = tok_->TokenStartBytePos();
+        prevIdent_.Prolog = PendingProlog();
+        if (attributeDepth_ == 0) ClearProlog();
+        prevWasClass_ = tok_->Token().size() == 5 && SameText(tok_->Token(), "class");
+    } else {
+        prevWasClass_ = false;
+    }
+    afterDot_ = leaving == ttSymbol && tok_->Token() == ".";
+    prevKind_ = leaving;
+    prevText_ = tok_->Token();
+    prevEnd_.Line = tok_->LineNr() - 1;
+    prevEnd_.LineText = tok_->Line();
+    prevEnd_.BytePos = tok_->BytePos();
+
+    for (;;) {
+        const TTokenKind k = tok_->NextToken();
+        switch (k) {
+        case ttIdent:
+            if (inBody_ && metricsEnabled_) MetricsHandler().Ident(bodyRoutine_, *tok_);
+            return k;
+        case ttComment: HandleComment(); continue;
+        case ttDirective:
+            commentProlog_ = -1;
+            HandleDirective();
+            if (inUses_ || InSet(skipSet_, ttDirective)) continue;
+            return k;
+        case ttString:
+            if (inBody_ && !inAsm_ && metricsEnabled_)
+                MetricsHandler().StringLiteral(bodyRoutine_, *tok_);
+            break;
+        case ttNumber:
+            if (inBody_ && metricsEnabled_) MetricsHandler().Number(bodyRoutine_, *tok_);
+            break;
+        case ttSymbol: {
+            std::string_view s = tok_->Token();
+            if (!trackAttributes_) {
+                ClearProlog();
+            } else if (s == "[") {
+                if (attributeDepth_++ == 0 && attributeProlog_ < 0)
+                    attributeProlog_ = tok_->TokenStartLine() - 1;
+            } else if (s == "]") {
+                if (attributeDepth_ > 0) --attributeDepth_;
+            } else if (attributeDepth_ == 0 || s == ";") {
+                // A ";" cannot be inside an attribute: a lost "]" does not keep the prolog open.
+                attributeDepth_ = 0;
+                ClearProlog();
+            }
+            break;
+        }
+        case ttInvalid:
+            Messages().AddMessage("Invalid token", tok_->TokenStartLine(), 0, TokCol());
+            ClearProlog();
+            return k;
+        case ttNone: ClearProlog(); return k;
+        default: break;
+        }
+        if (InSet(skipSet_, k)) continue;
+        return k;
+    }
+}
+
+void TDelphiModuleExplorer::IrregularMetaData(int line) {
+    if (!containerMode_ || !container_ || !InKinds(kTypeKinds, container_->Kind())) return;
+    auto* cls = static_cast<TClassItem*>(container_);
+    cls->AddWarning(cwIrregularMetaData);
+    if (detailedMetaDataHints_)
+        Messages().AddRawMessage(
+            Format("Irregular Comment or Attribute in %s in line %d", cls->Name(), line + 1),
+            line + 1, 2, 1);
+}
+
+void TDelphiModuleExplorer::HandleComment() {
+    if (associationMode_ == camDisabled) return;
+    const int line = tok_->CommentLineNr() - 1;
+    bool documents = true;
+    if (associationMode_ == camSignOnly || associationMode_ == camSignUnassociate) {
+        std::string_view text = tok_->Token();
+        size_t delim = (text.size() >= 2 && (text[0] == '(' || text[0] == '/')) ? 2 : 1;
+        bool signed_ = text.size() >= delim && text.substr(delim).substr(0, commentSignature_.size()) ==
+                                                   commentSignature_;
+        if (associationMode_ == camSignOnly) {
+            documents = signed_;
+        } else if (signed_) {
+            commentProlog_ = -1;
+            documents = false;
+        }
+    }
+    if (!documents || !tok_->CommentFirstOnLine()) {
+        IrregularMetaData(line);
+    } else if (commentProlog_ < 0) {
+        commentProlog_ = line;
+    }
+    if (metricsEnabled_) MetricsHandler().Comment(*tok_);
+}
+
+void TDelphiModuleExplorer::HandleDirective() {
+    if (inUses_) usesHadDirective_ = true;
+    std::string_view text = tok_->Token();
+    size_t open = text.substr(0, 2) == "(*" ? 3 : 2;
+    size_t close = text.size() >= 2 && text.substr(text.size() - 2) == "*)" ? 2 : 1;
+    std::string_view inner =
+        text.size() >= open + close ? text.substr(open, text.size() - open - close) : "";
+    const int line = tok_->TokenStartLine() - 1;
+    TModuleItem* module = Module();
+    bool region = false;
+    if (StartsWithText(inner, "ENDREGION")) {
+        region = true;
+        if (currentRegion_ && currentRegion_ != &module->RootRegion()) {
+            currentRegion_->SetEndLine(line);
+            currentRegion_ = currentRegion_->Parent();
+        }
+    } else if (StartsWithText(inner, "REGION")) {
+        region = true;
+        std::string_view rest = TrimView(inner.substr(6));
+        std::string name;
+        if (!rest.empty() && rest.front() == '\'') {
+            if (!UnquotePascal(rest, name)) {
+                Messages().AddMessage("Error in region name (unterminated string)", line + 1, 0,
+                                      tok_->TokenStartCol());
+                name.clear();
+            }
+        } else {
+            name.assign(rest);
+        }
+        currentRegion_ = currentRegion_->AddRegion(std::move(name), line);
+    } else if (!designInfoSet_ && !fragment_) {
+        std::string ext;
+        if (TDFMModuleDesignInfo::IsFormDirective(inner, ext)) {
+            module->SetDesignInfo(std::make_unique<TDFMModuleDesignInfo>(line, ext));
+            designInfoSet_ = true;
+        }
+    }
+    if (containerMode_ && container_ && InKinds(kTypeKinds, container_->Kind())) {
+        auto* cls = static_cast<TClassItem*>(container_);
+        if (region) {
+            cls->AddWarning(cwRegion);
+            if (Flags() & 1)
+                Messages().AddMessage(Format("Ignored region directive: %s", text), line + 1, 1,
+                                      tok_->TokenStartCol());
+        } else {
+            cls->AddWarning(cwDirective);
+            if (Flags() & 2)
+                Messages().AddMessage(Format("Ignored compiler directive: %s", text), line + 1, 1,
+                                      tok_->TokenStartCol());
+        }
+    }
+}
+
+void RegisterPascalExplorer() { ExplorerRegistry().RegisterExplorer<TDelphiModuleExplorer>(); }
+
+} // namespace wf
