@@ -59,7 +59,7 @@ TTokenKind TPascalPreprocessor::NextToken() {
         }
         if (k == ttDirective) {
             if (ProcessDirective(current().Token())) continue;
-            if (active_) return k;
+            if (active_ && ReturnUnhandledDirectives) return k;
             continue;
         }
         if (active_) return k;

@@ -53,6 +53,8 @@ public:
 
     TErrorCallback OnError;
     TIncludeCallback OnInclude;
+    // Directives that are not interpreted come back as tokens unless this is off.
+    bool ReturnUnhandledDirectives = true;
 
     // Include files nested deeper than this are refused (a guard against runaway includes whose
     // names differ, such as links to the same file).

@@ -1,0 +1,113 @@
+#pragma once
+// Finds every unit a project uses, directly or indirectly, by reading only the uses clauses the
+// compiler would see, resolves each unit name to a file along the project's search path, and
+// builds the dependency graph that the cycle finders, reports and matrix work on.
+#include "analysis/dependency_module.h"
+#include "analysis/file_lookup.h"
+#include "analysis/project_context.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace wf {
+
+class TPascalPreprocessor;
+
+enum TAnalyzerState : uint8_t { asIdle = 0, asAnalyzing = 1, asFindingCycles = 2 };
+
+struct CaseInsensitiveNameLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+class TUnitDependencyAnalyzer {
+public:
+    using TProgressEvent = std::function<void(TUnitDependencyAnalyzer&)>;
+    using TFinishedEvent = std::function<void(TUnitDependencyAnalyzer&)>;
+
+    TUnitDependencyAnalyzer();
+    explicit TUnitDependencyAnalyzer(std::unique_ptr<IPathExpander> expander);
+    ~TUnitDependencyAnalyzer();
+
+    // The user's project; each analysis works on a copy with the search path resolved.
+    TProjectContext& Project() { return project_; }
+    const TProjectContext& WorkingProject() const { return working_; }
+
+    // Reads the project from its root file. Does nothing while busy.
+    void Analyze();
+    // Stops reading after the current file.
+    void Abort() { abort_ = true; }
+    // Resets the project to its defaults and forgets the units.
+    void Clear();
+    // Marks every unit that lies in some cycle (mark 2); done at most once per analysis.
+    void FindCycles();
+    bool CyclesComputed() const { return cyclesComputed_; }
+    void MarkAllUnits(uint8_t mark, bool set);
+
+    size_t UnitCount() const { return units_.Count(); }
+    TDependencyModule& Units(size_t i) const { return units_[i]; }
+    const TUnitDependencyList& UnitList() const { return units_; }
+    TDependencyModule* FindUnit(std::string_view name) const { return units_.Find(name); }
+    TDependencyModule* RootModule() const { return root_; }
+
+    // Units naming `name` in their interface uses, and in their implementation uses, in list order.
+    void UsersOf(std::string_view name, std::vector<TDependencyModule*>& interfaceUsers,
+                 std::vector<TDependencyModule*>& implementationUsers) const;
+
+    TAnalyzerState State() const { return state_; }
+    int NotFoundCount() const { return notFound_; }
+    int ErrorCount() const { return withErrors_; }
+    // Units read so far, or the position of the cycle search while finding cycles.
+    int ProgressCount() const { return progress_; }
+    int ProgressTotal() const { return progressTotal_; }
+
+    // "Units: %d - Not found: %d - Errors: %d", or "No root source file defined".
+    std::string StatusText() const;
+
+    TProgressEvent OnProgress;
+    TFinishedEvent OnFinished;
+
+    // Extensions tried for a unit name, in order. Delphi units are ".pas"; Free Pascal code bases
+    // also use ".pp".
+    std::vector<std::string> UnitExtensions = {".pas", ".pp"};
+
+    // The full name of an existing file (a name with extension): the project folder first, then
+    // each search folder. Empty when there is none.
+    std::string FindFile(const std::string& fileName);
+    // The file of a unit: its name, then each namespace prefix in order. `prefix` gets the prefix
+    // that found it (empty for none).
+    std::string FindUnitFile(const std::string& unitName, std::string& prefix);
+
+private:
+    TDependencyModule* AddModule(std::string name, std::string fileName);
+    void ReadModule(TDependencyModule& module);
+    bool ReadClause(TPascalPreprocessor& pp, TDependencyModule& module, TNameList& target);
+    std::string AddDependency(const std::string& unitName, const std::string& inFile);
+    bool ResolveInclude(const std::string& name, std::string& fileName, std::string& text,
+                        const std::string& includingFile);
+    void LinkUnits();
+    void Notify();
+
+    TProjectContext project_;
+    TProjectContext working_;
+    std::unique_ptr<IPathExpander> expander_;
+    TUnitDependencyList units_;
+    std::deque<TDependencyModule*> queue_;
+    TDependencyModule* root_ = nullptr;
+    TDependencyModule* current_ = nullptr; // module being read
+    std::map<std::string, std::string, CaseInsensitiveNameLess> prefixedNames_;
+    TFileLookup files_;
+    TAnalyzerState state_ = asIdle;
+    std::atomic<bool> abort_ = false;
+    bool cyclesComputed_ = false;
+    bool analyzed_ = false;
+    int notFound_ = 0;
+    int withErrors_ = 0;
+    int progress_ = 0;
+    int progressTotal_ = 0;
+};
+
+} // namespace wf

@@ -1,0 +1,112 @@
+#include "analysis/file_lookup.h"
+
+#include "common/text.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace wf {
+
+std::string ToNativeSeparators(std::string_view path) {
+    std::string s(path);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+std::string MakeAbsolutePath(std::string_view path, std::string_view base) {
+    fs::path p(ToNativeSeparators(path));
+    if (p.is_relative()) {
+        fs::path b = base.empty() ? fs::current_path() : fs::path(ToNativeSeparators(base));
+        if (b.is_relative()) b = fs::current_path() / b;
+        p = b / p;
+    }
+    std::string s = p.lexically_normal().string();
+    if (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::string FolderOf(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string FileNameOf(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string ExtensionOf(std::string_view path) {
+    std::string name = FileNameOf(path);
+    size_t dot = name.rfind('.');
+    return (dot == std::string::npos || dot == 0) ? std::string() : name.substr(dot);
+}
+
+std::string WithoutExtension(std::string_view fileName) {
+    std::string ext = ExtensionOf(fileName);
+    return std::string(fileName.substr(0, fileName.size() - ext.size()));
+}
+
+const TFileLookup::Listing& TFileLookup::ListFolder(const std::string& folder) {
+    auto it = folders_.find(folder);
+    if (it != folders_.end()) return it->second;
+    Listing listing;
+    std::error_code ec;
+    fs::directory_iterator dir(folder.empty() ? "/" : folder, ec);
+    if (!ec) {
+        listing.exists = true;
+        for (; dir != fs::directory_iterator(); dir.increment(ec)) {
+            if (ec) break;
+            std::string name = dir->path().filename().string();
+            bool isFolder = dir->is_directory(ec);
+            listing.entries[LowerCase(name)].emplace_back(std::move(name), isFolder);
+        }
+    }
+    return folders_.emplace(folder, std::move(listing)).first->second;
+}
+
+std::string TFileLookup::Find(const std::string& path, bool wantFolder) {
+    if (path.empty() || path[0] != '/') return {};
+    // Walk the path one level at a time, keeping the spelling found on disk.
+    std::string resolved;
+    size_t pos = 1;
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        std::string part = path.substr(pos, next - pos);
+        const bool last = next >= path.size();
+        pos = next + 1;
+        if (part.empty() || part == ".") {
+            if (last) break;
+            continue;
+        }
+        const Listing& listing = ListFolder(resolved);
+        if (!listing.exists) return {};
+        auto it = listing.entries.find(LowerCase(part));
+        if (it == listing.entries.end()) return {};
+        const bool needFolder = !last || wantFolder;
+        const std::string* match = nullptr;
+        for (const auto& [name, isFolder] : it->second) {
+            if (isFolder != needFolder) continue;
+            if (name == part) {
+                match = &name;
+                break;
+            }
+            if (!match) match = &name;
+        }
+        if (!match) return {};
+        resolved += '/';
+        resolved += *match;
+    }
+    return resolved.empty() ? std::string("/") : resolved;
+}
+
+std::string TFileLookup::FindFile(const std::string& path) {
+    return Find(path, false);
+}
+std::string TFileLookup::FindFolder(const std::string& path) {
+    return Find(path, true);
+}
+
+} // namespace wf

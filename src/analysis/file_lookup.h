@@ -1,0 +1,43 @@
+#pragma once
+// Finding files written by Windows code bases on a case-sensitive file system: paths may use "\"
+// or "/", and a name whose exact spelling is missing matches a file that differs only in case.
+// Directory listings are cached, so repeated look-ups in the same folders stay cheap.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wf {
+
+// "\" becomes "/".
+std::string ToNativeSeparators(std::string_view path);
+// Absolute and lexically normal ("a/./b/../c" -> "a/c"), relative ones taken against `base`.
+std::string MakeAbsolutePath(std::string_view path, std::string_view base);
+std::string FolderOf(std::string_view path);    // with a trailing "/"
+std::string FileNameOf(std::string_view path);  // without folder
+std::string ExtensionOf(std::string_view path); // ".pas", or empty
+std::string WithoutExtension(std::string_view fileName);
+
+class TFileLookup {
+public:
+    // The existing file at `path` (absolute, "/" separators), in its spelling on disk: the exact
+    // path when it exists, else the first entry of each folder level that matches ignoring case.
+    // Empty when there is none. Folders are not files.
+    std::string FindFile(const std::string& path);
+    std::string FindFolder(const std::string& path);
+    // Forgets the cached listings (the disk may have changed).
+    void Clear() { folders_.clear(); }
+
+private:
+    struct Listing {
+        bool exists = false;
+        // lower-cased name -> spellings on disk; flags: is a folder
+        std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> entries;
+    };
+    const Listing& ListFolder(const std::string& folder);
+    std::string Find(const std::string& path, bool wantFolder);
+
+    std::unordered_map<std::string, Listing> folders_;
+};
+
+} // namespace wf

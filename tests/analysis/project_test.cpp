@@ -1,0 +1,86 @@
+#include "analysis/project_file.h"
+#include "temp_project.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace wf {
+namespace {
+
+TEST(ProjectContext, ListsAreTrimmedAndUniqueIgnoringCase) {
+    TProjectContext p;
+    EXPECT_EQ(p.UnitAliases(),
+              "WinTypes=Windows;WinProcs=Windows;DbiTypes=BDE;DbiProcs=BDE;DbiErrs=BDE");
+    EXPECT_EQ(p.ResolveAlias("wintypes"), "Windows");
+    EXPECT_EQ(p.ResolveAlias("Classes"), "Classes");
+    p.SetSearchPath(" lib ; LIB;src;;lib\\x ");
+    EXPECT_EQ(p.SearchPath(), "lib;src;lib\\x");
+    p.SetNamespacePrefixes("System;Vcl;system");
+    EXPECT_EQ(p.NamespacePrefixes(), "System;Vcl");
+    p.SetDefaultNamespace("  MyCo ");
+    EXPECT_EQ(p.DefaultNamespace(), "MyCo");
+    p.Clear();
+    EXPECT_EQ(p.SearchPath(), "");
+    EXPECT_EQ(p.ResolveAlias("DbiErrs"), "BDE");
+}
+
+TEST(ProjectContext, ResolvesSearchPathVariablesAndPrefixes) {
+    test::TempProject t;
+    t.Write("bds/source/rtl/x.pas", "");
+    t.Write("proj/lib/y.pas", "");
+    t.Write("env/z.pas", "");
+    ::setenv("WF_TEST_DEPS_ENV", t.Path("env").c_str(), 1);
+
+    TProjectContext p;
+    p.SetRootFile(t.Path("proj/App.dpr"));
+    EXPECT_EQ(p.ProjectFolder(), t.Path("proj") + "/");
+    p.SetSearchPath("$(BDS)\\source\\RTL;lib;$(WF_TEST_DEPS_ENV);$(NOSUCHVAR)\\x;..\\proj\\lib");
+    p.SetNamespacePrefixes("System;Vcl.");
+    p.SetDefaultNamespace("MyCo");
+    TEnvironmentPathExpander expander;
+    expander.Variables["bds"] = t.Path("bds");
+    std::vector<std::string> missing;
+    p.ResolveSearchPath(expander, &missing);
+    EXPECT_EQ(p.SearchFolders(),
+              (std::vector<std::string>{t.Path("bds/source/rtl") + "/", t.Path("proj/lib") + "/",
+                                        t.Path("env") + "/"}));
+    EXPECT_EQ(missing, std::vector<std::string>{"$(NOSUCHVAR)\\x"});
+    EXPECT_EQ(p.ResolvedPrefixes(), (std::vector<std::string>{"System.", "Vcl.", "MyCo."}));
+    ::unsetenv("WF_TEST_DEPS_ENV");
+}
+
+TEST(ProjectFile, RoundTripsThroughTheIniText) {
+    TProjectContext p;
+    p.SetRootFile("/src/App.dpr");
+    p.SetSearchPath("lib;$(BDS)\\source");
+    p.SetNamespacePrefixes("System;Vcl");
+    p.SetDefaultNamespace("MyCo");
+    p.SetUnitAliases("A=B");
+    p.SetLDPFile("/tmp/out.ldp");
+    p.Compiler().SetCompilerVersion(dcmpDelphiXE5Win32);
+    p.Compiler().SetDefines("DEBUG;LOGGING");
+    p.Compiler().SetIfExpressions("SizeOf(Pointer)=4");
+    p.Compiler().SetSwitches('R', 1);
+
+    const std::string text = ProjectToIniText(p);
+    EXPECT_NE(text.find("[Project]\nRootFile=/src/App.dpr\n"), std::string::npos);
+    EXPECT_NE(text.find("[Compiler]\nCompilerVersion=dcmpDelphiXE5Win32\nDefines=DEBUG;LOGGING\n"),
+              std::string::npos);
+
+    test::TempProject t;
+    const std::string file = t.Path("App.vlmdep");
+    std::string error;
+    TIniProjectFileStore store;
+    ASSERT_TRUE(store.Save(file, p, error)) << error;
+    TProjectContext q;
+    ASSERT_TRUE(store.Load(file, q, error)) << error;
+    EXPECT_EQ(ProjectToIniText(q), text);
+    EXPECT_EQ(q.Compiler().GetSwitches('R'), 1);
+
+    EXPECT_FALSE(store.Load(t.Path("missing.vlmdep"), q, error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace wf
