@@ -197,8 +197,9 @@ bool TXMLDocument::SaveToFile(const std::string& fileName, std::string& error) c
 bool TXMLDocument::LoadFromString(const std::string& text, std::string& error,
                                   const std::string& expectedDocType) {
     pugi::xml_document doc;
-    unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype |
-                       pugi::parse_pi | pugi::parse_comments;
+    // Line breaks are kept as written: the system's texts join lines with CR LF.
+    unsigned options = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration |
+                       pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
     pugi::xml_parse_result result =
         doc.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (!result) {
