@@ -1,5 +1,6 @@
 #include "settings/config_store.h"
 
+#include <algorithm>
 #include <map>
 
 namespace wf {
@@ -35,8 +36,9 @@ std::vector<std::string> TConfigStore::ReadStrings(const std::string& section) {
     auto countIt = byName.find("Count");
     if (countIt == byName.end() || !TPropCodec<int>::FromText(countIt->second, count)) return {};
     std::vector<std::string> items;
-    // A damaged count never makes more items than the section holds.
-    for (int i = 0; i < count && items.size() < values.size(); ++i) {
+    // A damaged count never makes the walk longer than the section: it cannot hold more items.
+    int limit = std::min<int>(count, static_cast<int>(values.size()));
+    for (int i = 0; i < limit; ++i) {
         auto it = byName.find("H" + std::to_string(i));
         if (it != byName.end()) items.push_back(it->second);
     }
