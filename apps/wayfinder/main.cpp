@@ -1,5 +1,6 @@
 // wayfinder: explores and changes Delphi source through its structure.
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "deps_command.h"
 #include "explore_command.h"
 
 #include <CLI/CLI.hpp>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     int exitCode = 0;
     wf::cli::AddExploreCommand(app, exitCode);
+    wf::cli::AddDepsCommand(app, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -67,6 +67,9 @@ void TUnitDependencyAnalyzer::Analyze() {
     working_ = project_;
     std::vector<std::string> missingFolders;
     working_.ResolveSearchPath(*expander_, &missingFolders);
+    projectFolderOnDisk_ = working_.ProjectFolder().empty()
+                               ? std::string()
+                               : files_.FindFolder(MakeAbsolutePath(working_.ProjectFolder(), {}));
 
     if (!project_.RootFile().empty()) {
         const std::string rootPath = MakeAbsolutePath(project_.RootFile(), {});
@@ -118,6 +121,16 @@ void TUnitDependencyAnalyzer::LinkUnits() {
 
 std::string TUnitDependencyAnalyzer::FindFile(const std::string& fileName) {
     const std::string name = ToNativeSeparators(fileName);
+    if (name.find('/') == std::string::npos) {
+        // The common case: a plain name looked up in folders whose spelling is known.
+        const std::string lower = LowerCase(name);
+        if (!projectFolderOnDisk_.empty())
+            if (auto f = files_.FindInFolder(projectFolderOnDisk_, name, lower); !f.empty())
+                return f;
+        for (const auto& folder : working_.SearchFolders())
+            if (auto f = files_.FindInFolder(folder, name, lower); !f.empty()) return f;
+        return {};
+    }
     if (!working_.ProjectFolder().empty()) {
         std::string f = files_.FindFile(MakeAbsolutePath(name, working_.ProjectFolder()));
         if (!f.empty()) return f;

@@ -100,6 +100,7 @@ private:
     TDependencyModule* current_ = nullptr; // module being read
     std::map<std::string, std::string, CaseInsensitiveNameLess> prefixedNames_;
     TFileLookup files_;
+    std::string projectFolderOnDisk_; // the project folder in its spelling on disk
     TAnalyzerState state_ = asIdle;
     std::atomic<bool> abort_ = false;
     bool cyclesComputed_ = false;

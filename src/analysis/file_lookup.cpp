@@ -82,24 +82,35 @@ std::string TFileLookup::Find(const std::string& path, bool wantFolder) {
             continue;
         }
         const Listing& listing = ListFolder(resolved);
-        if (!listing.exists) return {};
-        auto it = listing.entries.find(LowerCase(part));
-        if (it == listing.entries.end()) return {};
-        const bool needFolder = !last || wantFolder;
-        const std::string* match = nullptr;
-        for (const auto& [name, isFolder] : it->second) {
-            if (isFolder != needFolder) continue;
-            if (name == part) {
-                match = &name;
-                break;
-            }
-            if (!match) match = &name;
-        }
+        const std::string* match = Match(listing, part, LowerCase(part), !last || wantFolder);
         if (!match) return {};
         resolved += '/';
         resolved += *match;
     }
     return resolved.empty() ? std::string("/") : resolved;
+}
+
+const std::string* TFileLookup::Match(const Listing& listing, const std::string& name,
+                                      const std::string& lowerName, bool wantFolder) {
+    if (!listing.exists) return nullptr;
+    auto it = listing.entries.find(lowerName);
+    if (it == listing.entries.end()) return nullptr;
+    const std::string* match = nullptr;
+    for (const auto& [entry, isFolder] : it->second) {
+        if (isFolder != wantFolder) continue;
+        if (entry == name) return &entry; // the exact spelling wins
+        if (!match) match = &entry;
+    }
+    return match;
+}
+
+std::string TFileLookup::FindInFolder(const std::string& folder, const std::string& name,
+                                      const std::string& lowerName) {
+    std::string key = folder;
+    if (key.size() > 1 && key.back() == '/') key.pop_back();
+    if (key == "/") key.clear();
+    const std::string* match = Match(ListFolder(key), name, lowerName, false);
+    return match ? key + '/' + *match : std::string();
 }
 
 std::string TFileLookup::FindFile(const std::string& path) {

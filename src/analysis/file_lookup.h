@@ -25,6 +25,10 @@ public:
     // Empty when there is none. Folders are not files.
     std::string FindFile(const std::string& path);
     std::string FindFolder(const std::string& path);
+    // A plain file name (no folders) inside a folder already in its spelling on disk (with or
+    // without a trailing "/"); `lowerName` is LowerCase(name). Empty when there is none.
+    std::string FindInFolder(const std::string& folder, const std::string& name,
+                             const std::string& lowerName);
     // Forgets the cached listings (the disk may have changed).
     void Clear() { folders_.clear(); }
 
@@ -36,6 +40,8 @@ private:
     };
     const Listing& ListFolder(const std::string& folder);
     std::string Find(const std::string& path, bool wantFolder);
+    static const std::string* Match(const Listing& listing, const std::string& name,
+                                    const std::string& lowerName, bool wantFolder);
 
     std::unordered_map<std::string, Listing> folders_;
 };
