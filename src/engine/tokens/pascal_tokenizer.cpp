@@ -132,6 +132,15 @@ void TPascalTokenizer::ScanToken() {
     case '/':
         if (next == '/') {
             if (TrackComments) NoteComment(start, csLine);
+            if (marking_) {
+                // Marked text is joined onto one line, where a line comment would swallow the
+                // rest of the declaration: it is recorded as a brace comment instead.
+                FlushMark(start);
+                markBuf_ += '{';
+                for (char ch : line.substr(start + 2)) markBuf_ += (ch == '}' ? ')' : ch);
+                markBuf_ += '}';
+                markFrom_ = n;
+            }
             if (CommentTextMode == ctmDelimiterOnly) {
                 token_ = line.substr(start, 2);
                 tokenKind_ = ttComment;

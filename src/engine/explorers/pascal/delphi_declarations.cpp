@@ -530,7 +530,7 @@ void TDelphiModuleExplorer::ParseField() {
     if (tok_->TokenIs(";")) {
         SetHeaderEndHere(item);
         SetEndHere(item);
-        if (procTypeField_) SkipSignatureDirectives();
+        if (procTypeField_) FieldSignatureDirectives(item);
         return;
     }
     item->SetHeaderEnd(prevEnd_.Line, prevEnd_.Col());
@@ -540,6 +540,32 @@ void TDelphiModuleExplorer::ParseField() {
         return;
     }
     Error("");
+}
+
+void TDelphiModuleExplorer::FieldSignatureDirectives(TFieldItem* item) {
+    // After "FProc: function(X: Integer): Boolean;" calling conventions may follow, and a
+    // variable may then be initialised: "stdcall = nil;".
+    for (;;) {
+        ReadToken();
+        const TPascalKeyword d = CurDirective();
+        if (!IsCallingConvention(d) &&
+            !(tok_->TokenKind() == ttIdent && IsExtraRoutineDirective(tok_->Token()))) {
+            reuse_ = true;
+            return;
+        }
+        ReadToken();
+        if (tok_->TokenIs("=")) {
+            std::string value;
+            ReadValueText(value);
+            item->SetInitializer(std::move(value));
+        }
+        if (!tok_->TokenIs(";")) {
+            reuse_ = true;
+            return;
+        }
+        SetHeaderEndHere(item);
+        SetEndHere(item);
+    }
 }
 
 void TDelphiModuleExplorer::SkipSignatureDirectives() {

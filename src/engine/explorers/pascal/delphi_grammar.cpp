@@ -87,7 +87,11 @@ void TDelphiModuleExplorer::ParseHeading() {
 
 void TDelphiModuleExplorer::ParseModule(bool& stop) {
     for (;;) {
-        if (!reuse_) ReadToken();
+        if (!reuse_) {
+            atStepBoundary_ = true;
+            ReadToken();
+            atStepBoundary_ = false;
+        }
         reuse_ = false;
         if (tok_->TokenKind() == ttNone) break;
         const int startLine = tok_->TokenStartLine();
@@ -484,11 +488,14 @@ void TDelphiModuleExplorer::ParseUses() {
         bool& flag;
         ~Guard() { flag = false; }
     } guard{inUses_};
+    bool haveName = false;
     for (;;) {
-        ReadToken();
+        if (!haveName) ReadToken();
+        haveName = false;
         ExpectIdent();
         std::string name;
         helper_->ReadQualifiedName(name);
+        const int directivesAtName = directivesInUses_;
         std::string path;
         if (IsIdentText("in")) {
             ReadToken();
@@ -510,6 +517,12 @@ void TDelphiModuleExplorer::ParseUses() {
         uses->AddUnit(std::move(name), std::move(path));
         if (tok_->TokenIs(",")) continue;
         if (tok_->TokenIs(";")) break;
+        // Alternatives under conditional directives ({$IFDEF A} X {$ELSE} Y {$ENDIF}) leave two
+        // names without a comma between them; the directive seen between them accepts it.
+        if (tok_->TokenKind() == ttIdent && directivesInUses_ != directivesAtName) {
+            haveName = true;
+            continue;
+        }
         uses->SetHasDirective(usesHadDirective_);
         SetHeaderEndHere(uses);
         SetEndHere(uses);
@@ -524,7 +537,14 @@ void TDelphiModuleExplorer::ParseRoutine(TPascalKeyword kw, bool isClassMethod, 
                                          int startCol, int prolog) {
     TNameParts parts;
     if (InStatements()) {
-        helper_->ReadNameParts(parts, false, true);
+        nameStopAtKeywords_ = true;
+        try {
+            helper_->ReadNameParts(parts, false, true);
+        } catch (...) {
+            nameStopAtKeywords_ = false;
+            throw;
+        }
+        nameStopAtKeywords_ = false;
         if (parts.empty()) {
             // An anonymous method: its body is read as statements.
             Module()->AnonymousMethodLines().push_back(startLine + 1);

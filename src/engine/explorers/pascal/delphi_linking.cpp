@@ -19,10 +19,30 @@ std::string KeyOf(std::string_view s) { return UpperCase(s); }
 
 } // namespace
 
+// Comments and directives inside a parameter list ("Sender: TObject{; const R: TRect}") are no
+// part of a type.
+std::string WithoutComments(const std::string& text) {
+    if (text.find_first_of("{(/") == std::string::npos) return text;
+    auto t = TPascalTokenizer::CreateFromView(text);
+    t->AcceptInvalid = true;
+    std::string out;
+    size_t copied = 0;
+    int lastLine = 1;
+    while (t->NextToken() != ttNone) {
+        if (t->LineNr() != lastLine) return text; // several lines: keep as it is
+        if (t->TokenKind() == ttComment || t->TokenKind() == ttDirective) {
+            out.append(text, copied, t->TokenStartBytePos() - copied);
+            copied = t->BytePos();
+        }
+    }
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
 std::string TDelphiModuleExplorer::LinkSignature(const TProcItem& item) {
     std::string key;
     try {
-        key = ParamsSignatureKey(item.Parameters(), lanPascal);
+        key = ParamsSignatureKey(WithoutComments(item.Parameters()), lanPascal);
     } catch (const EAbort&) {
         key.clear();
     }
@@ -74,8 +94,11 @@ void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
                             freeDecls.end());
             if (freeDecls.size() == 1 && freeImpls.size() == 1) {
                 TProcItem::Link(freeDecls[0], freeImpls[0]);
-                Messages().AddMessage("Associated method implementation with different parameter list",
-                                      freeImpls[0]->LineNr() + 1, 0, freeImpls[0]->ItemStartPos());
+                // Pascal lets an implementation leave out the parameter list of its declaration.
+                if (!freeImpls[0]->Parameters().empty() || freeDecls[0]->Parameters().empty())
+                    Messages().AddMessage(
+                        "Associated method implementation with different parameter list",
+                        freeImpls[0]->LineNr() + 1, 0, freeImpls[0]->ItemStartPos());
                 freeImpls.clear();
             }
         } else {

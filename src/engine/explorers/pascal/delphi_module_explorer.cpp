@@ -10,6 +10,9 @@
 #include "engine/explorers/explorer_registry.h"
 #include "engine/model/source_language.h"
 
+#include <cctype>
+#include <cstdlib>
+
 namespace wf {
 
 int TDelphiModuleExplorer::TPrevIdent::Col() const {
@@ -63,6 +66,7 @@ void TDelphiModuleExplorer::Reset() {
     sections_.clear();
     currentRegion_ = &Module()->RootRegion();
     designInfoSet_ = false;
+    conditionalDepth_ = 0;
 }
 
 void TDelphiModuleExplorer::Explore(const std::vector<std::string>* lines, bool fragment,
@@ -206,6 +210,7 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
         case ttDirective:
             commentProlog_ = -1;
             HandleDirective();
+            if (SkipElseBranches) TrackConditional();
             if (inUses_ || InSet(skipSet_, ttDirective)) continue;
             return k;
         case ttString:
@@ -240,6 +245,61 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
         }
         if (InSet(skipSet_, k)) continue;
         return k;
+    }
+}
+
+namespace {
+
+// The word after "{$" or "(*$".
+std::string_view DirectiveWord(std::string_view text) {
+    size_t i = text.substr(0, 2) == "(*" ? 3 : 2;
+    size_t start = i;
+    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+    return text.substr(start, i - start);
+}
+
+enum class TConditional { None, If, Else, End };
+
+TConditional ConditionalOf(std::string_view text) {
+    std::string_view w = DirectiveWord(text);
+    if (SameText(w, "IFDEF") || SameText(w, "IFNDEF") || SameText(w, "IF") || SameText(w, "IFOPT"))
+        return TConditional::If;
+    if (SameText(w, "ELSE") || SameText(w, "ELSEIF")) return TConditional::Else;
+    if (SameText(w, "ENDIF") || SameText(w, "IFEND")) return TConditional::End;
+    return TConditional::None;
+}
+
+} // namespace
+
+void TDelphiModuleExplorer::TrackConditional() {
+    switch (ConditionalOf(tok_->Token())) {
+    case TConditional::If: ++conditionalDepth_; return;
+    case TConditional::End:
+        if (conditionalDepth_ > 0) --conditionalDepth_;
+        return;
+    case TConditional::Else: break;
+    default: return;
+    }
+    if (conditionalDepth_ == 0) return;
+    // Between declarations every branch is read; inside one, only the first.
+    if (atStepBoundary_) return;
+    // The first branch of a conditional is read; the alternatives up to the matching end are
+    // skipped, so that "{$IFDEF X} TFoo = record {$ELSE} TFoo = object {$ENDIF}" declares once.
+    int depth = 0;
+    for (;;) {
+        const TTokenKind k = tok_->NextToken();
+        if (k == ttNone) return;
+        if (k != ttDirective) continue;
+        const TConditional c = ConditionalOf(tok_->Token());
+        if (c == TConditional::If) {
+            ++depth;
+        } else if (c == TConditional::End) {
+            if (depth == 0) {
+                --conditionalDepth_;
+                return;
+            }
+            --depth;
+        }
     }
 }
 
@@ -278,7 +338,10 @@ void TDelphiModuleExplorer::HandleComment() {
 }
 
 void TDelphiModuleExplorer::HandleDirective() {
-    if (inUses_) usesHadDirective_ = true;
+    if (inUses_) {
+        usesHadDirective_ = true;
+        ++directivesInUses_;
+    }
     std::string_view text = tok_->Token();
     size_t open = text.substr(0, 2) == "(*" ? 3 : 2;
     size_t close = text.size() >= 2 && text.substr(text.size() - 2) == "*)" ? 2 : 1;

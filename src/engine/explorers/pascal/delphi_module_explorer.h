@@ -41,6 +41,9 @@ public:
     // In fragment mode, read the text as the members of a class body.
     bool FragmentIsClassBody = false;
     TCancelCallback OnCancel;
+    // Reads only the first branch of each conditional ({$IFDEF}...{$ELSE}...{$ENDIF}): the
+    // alternatives usually declare the same things twice, often as halves of one declaration.
+    bool SkipElseBranches = true;
 
     // True when the run ended early (stop request or StopAfterInterface).
     bool Stopped() const { return stopped_; }
@@ -70,7 +73,10 @@ private:
     void Error(const std::string& msg) override;
     void Warning(const std::string& msg) override {}
     TTokenKinds GetIgnoreSet() override { return skipSet_; }
-    bool IsNameStop() override { return false; }
+    // Inside statements "procedure begin" is an anonymous method, not a routine named "begin".
+    bool IsNameStop() override {
+        return nameStopAtKeywords_ && IsStructureKeyword(KeywordOf(tok_->Token()));
+    }
     TTokenKind NextToken() override { return ReadToken(); }
     void SetIgnoreSet(TTokenKinds set) override { skipSet_ = set; }
 
@@ -78,6 +84,7 @@ private:
     TTokenKind ReadToken();
     void HandleComment();
     void HandleDirective();
+    void TrackConditional();
     void IrregularMetaData(int line);
     void ClearProlog() { commentProlog_ = attributeProlog_ = -1; }
     int PendingProlog() const;
@@ -130,6 +137,7 @@ private:
     void ReadValueText(std::string& text);
     void SkipRecordBody();
     void SkipSignatureDirectives();
+    void FieldSignatureDirectives(TFieldItem* item);
     void SetHeaderEndHere(TCodeItem* item);
     void SetEndHere(TCodeItem* item);
     bool IsEventType(const TPropertyItem& prop) const;
@@ -171,6 +179,7 @@ private:
     bool delphi7_ = false;
     bool inUses_ = false;
     bool usesHadDirective_ = false;
+    int directivesInUses_ = 0;
     bool inAsm_ = false;
     bool metricsEnabled_ = false;
 
@@ -190,6 +199,9 @@ private:
     bool designInfoSet_ = false;
     TClassItem* lastClass_ = nullptr;
     bool procTypeField_ = false;
+    int conditionalDepth_ = 0;
+    bool atStepBoundary_ = false;
+    bool nameStopAtKeywords_ = false;
 };
 
 // The folder of the user's data files (global_delegates.txt ...). The settings layer installs

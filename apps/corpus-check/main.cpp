@@ -1,0 +1,123 @@
+// corpus-check: parses every Pascal file of a corpus and reports how the parser fared: files
+// parsed, files with at least one error message, and the most frequent error messages, for the
+// files in Delphi mode and for all files. Exits 1 when a parse throws (which must never happen).
+#include "common/text.h"
+#include "common/text_loading.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace wf;
+
+namespace {
+
+struct Tally {
+    int files = 0;
+    int withErrors = 0;
+    size_t bytes = 0;
+    std::map<std::string, int> messages;
+    std::vector<std::string> errorFiles;
+};
+
+bool IsPascalFile(const std::filesystem::path& p) {
+    std::string ext = LowerCase(p.extension().string());
+    return ext == ".pas" || ext == ".pp" || ext == ".dpr" || ext == ".dpk" || ext == ".lpr";
+}
+
+void Collect(const std::string& source, std::vector<std::string>& paths) {
+    namespace fs = std::filesystem;
+    if (fs::is_directory(source)) {
+        for (auto& e : fs::recursive_directory_iterator(source, fs::directory_options::skip_permission_denied))
+            if (e.is_regular_file() && IsPascalFile(e.path())) paths.push_back(e.path().string());
+    } else {
+        std::ifstream in(source);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) paths.push_back(line);
+    }
+}
+
+// Groups messages by their text without the position.
+std::string MessageKey(const std::string& text) {
+    static const std::regex position(" in line [0-9]+ col [0-9]+$");
+    return std::regex_replace(text, position, "");
+}
+
+void Print(const char* title, const Tally& t, bool listFiles) {
+    std::printf("%s: %d files (%.1f MB), %d with errors (%.1f%%)\n", title, t.files,
+                static_cast<double>(t.bytes) / 1e6, t.withErrors,
+                t.files ? 100.0 * t.withErrors / t.files : 0.0);
+    std::vector<std::pair<int, std::string>> top;
+    for (auto& [text, count] : t.messages) top.push_back({count, text});
+    std::sort(top.begin(), top.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < top.size() && i < 5; ++i)
+        std::printf("  %6d  %s\n", top[i].first, top[i].second.c_str());
+    if (listFiles)
+        for (auto& f : t.errorFiles) std::printf("    %s\n", f.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: corpus-check [--list-files] LIST-OR-FOLDER...\n");
+        return 2;
+    }
+    RegisterPascalExplorer();
+    bool listFiles = false;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--list-files") listFiles = true;
+        else Collect(a, paths);
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    const std::regex delphiMode(R"(\{\$mode\s+delphi)", std::regex::icase);
+    Tally all, delphi;
+    int thrown = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (const std::string& path : paths) {
+        LoadResult loaded = LoadTextFile(path);
+        if (!loaded.decoded) continue;
+        const std::string& text = loaded.decoded->text;
+        const bool isDelphi = std::regex_search(text, delphiMode);
+        int errors = 0;
+        std::vector<std::string> keys;
+        try {
+            TDelphiModuleExplorer explorer;
+            explorer.Explore(nullptr, false, text);
+            for (const auto& m : explorer.Messages().MessageList())
+                if (m.Severity == 0) {
+                    ++errors;
+                    keys.push_back(MessageKey(m.Text));
+                }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "corpus-check: %s: exception escaped: %s\n", path.c_str(), e.what());
+            ++thrown;
+            continue;
+        }
+        for (Tally* t : {&all, isDelphi ? &delphi : nullptr}) {
+            if (!t) continue;
+            ++t->files;
+            t->bytes += text.size();
+            if (errors) {
+                ++t->withErrors;
+                t->errorFiles.push_back(path);
+            }
+            for (auto& k : keys) ++t->messages[k];
+        }
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Print("Delphi-mode files", delphi, listFiles);
+    Print("All files", all, false);
+    std::printf("parsed in %.2f s; exceptions escaped: %d\n", seconds, thrown);
+    return thrown ? 1 : 0;
+}
