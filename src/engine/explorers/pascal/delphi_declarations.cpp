@@ -433,7 +433,14 @@ void TDelphiModuleExplorer::ReadTypeText(std::string& text, bool procType) {
             std::string_view s = tok_->Token();
             if (s == "(" || s == "[") ++depth;
             else if (s == ")" || s == "]") --depth;
-            else if (depth <= 0 && (s == ";" || s == "=")) break;
+            else if (depth <= 0 && (s == ";" || s == "=")) {
+                if (first) { // no type at all
+                    std::string ignored;
+                    tok_->EndMark(ignored);
+                    Error("");
+                }
+                break;
+            }
         } else if (k == ttIdent && depth <= 0) {
             const TPascalKeyword kw = CurKeyword();
             if (kw == kwEnd) break;

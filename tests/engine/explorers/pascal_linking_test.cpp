@@ -1,0 +1,132 @@
+#include "common/text.h"
+#include "parser_fixture.h"
+
+namespace wf::test {
+namespace {
+
+std::string Unit(const std::string& intf, const std::string& impl) {
+    return "unit U;\ninterface\ntype\n" + intf + "\nimplementation\n" + impl + "\nend.\n";
+}
+
+TEST(PascalLinking, OverloadsLinkPairwiseBySignature) {
+    Parsed p = Parse(Unit("  TFoo = class\n    procedure Bar(X: Integer); overload;\n"
+                          "    procedure Bar(const S: string); overload;\n  end;",
+                          "procedure TFoo.Bar(const S: String);\nbegin\nend;\n"
+                          "procedure TFoo.Bar(X: integer);\nbegin\nend;"));
+    EXPECT_EQ(p.Errors(), 0) << Join(p.MessageTexts(), "\n");
+    auto* cls = p.Get<TClassItem>("TFoo");
+    ASSERT_NE(cls, nullptr);
+    auto* intBar = static_cast<TProcItem*>(cls->Child(0));
+    auto* strBar = static_cast<TProcItem*>(cls->Child(1));
+    ASSERT_NE(intBar->ImplItem(), nullptr);
+    ASSERT_NE(strBar->ImplItem(), nullptr);
+    EXPECT_EQ(intBar->ImplItem()->Parameters(), "X: integer");
+    EXPECT_EQ(strBar->ImplItem()->Parameters(), "const S: String");
+    EXPECT_EQ(strBar->ImplItem()->DeclItem(), strBar);
+}
+
+TEST(PascalLinking, SingleCandidateWithDifferentParametersLinksWithMessage) {
+    Parsed p = Parse(Unit("  TFoo = class\n    procedure Bar(X: string);\n  end;",
+                          "procedure TFoo.Bar(X: Integer);\nbegin\nend;"));
+    auto* bar = p.Get<TProcItem>("TFoo.Bar", Kinds(ckMethod));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->ImplItem(), nullptr);
+    EXPECT_EQ(p.MessageTexts(0), (std::vector<std::string>{
+                                     "Associated method implementation with different parameter "
+                                     "list in line 8 col 1"}));
+}
+
+TEST(PascalLinking, ImplementationMayOmitParameterList) {
+    Parsed p = Parse(Unit("  TFoo = class\n    function Bar(X: string): Integer;\n  end;",
+                          "function TFoo.Bar;\nbegin\nend;"));
+    EXPECT_EQ(p.Errors(), 0);
+    EXPECT_NE(p.Get<TProcItem>("TFoo.Bar", Kinds(ckMethod))->ImplItem(), nullptr);
+}
+
+TEST(PascalLinking, MissingClassGivesStubClassAndStubMethods) {
+    Parsed p = Parse(Unit("  TOther = class end;", "procedure TFoo.Bar;\nbegin\nend;\n"
+                                                   "procedure TFoo.Baz(A: Integer);\nbegin\nend;"));
+    auto* stub = p.Get<TClassItem>("TFoo");
+    ASSERT_NE(stub, nullptr);
+    EXPECT_TRUE(stub->Stub());
+    EXPECT_TRUE(stub->BadFormat());
+    ASSERT_EQ(stub->ChildCount(), 2);
+    auto* bar = static_cast<TMethodItem*>(stub->Child(0));
+    EXPECT_TRUE(bar->Stub());
+    ASSERT_NE(bar->ImplItem(), nullptr);
+    EXPECT_EQ(bar->ImplItem()->Name(), "Bar");
+    // One message for the class, none for its methods.
+    EXPECT_EQ(p.MessageTexts(1),
+              (std::vector<std::string>{"Class TFoo interface not found in line 6 col 1"}));
+}
+
+TEST(PascalLinking, MethodWithoutDeclarationGetsStubInItsClass) {
+    Parsed p = Parse(Unit("  TFoo = class\n  end;", "procedure TFoo.Extra;\nbegin\nend;"));
+    auto* extra = p.Get<TMethodItem>("TFoo.Extra", Kinds(ckMethod));
+    ASSERT_NE(extra, nullptr);
+    EXPECT_TRUE(extra->Stub());
+    EXPECT_EQ(p.MessageTexts(1),
+              (std::vector<std::string>{"TFoo.Extra declaration not found in line 7 col 1"}));
+}
+
+TEST(PascalLinking, GenericClassesLinkThroughArityKeys) {
+    Parsed p = Parse(Unit("  TList<T> = class\n    procedure Add(const Item: T);\n  end;\n"
+                          "  TDict<K, V> = class\n    function Get(const Key: K): V;\n  end;",
+                          "procedure TList<X>.Add(const Item: X);\nbegin\nend;\n"
+                          "function TDict<K, V>.Get(const Key: K): V;\nbegin\nend;"));
+    auto* list = p.Get<TClassItem>("TList<T>");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->QualifiedKey(), "TList<>");
+    auto* add = static_cast<TProcItem*>(list->Child(0));
+    ASSERT_NE(add->ImplItem(), nullptr);
+    EXPECT_EQ(static_cast<TMethodImplItem*>(add->ImplItem())->RefBaseClass(), "TList<>");
+    auto* dict = p.Get<TClassItem>("TDict<K, V>");
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dict->QualifiedKey(), "TDict<,>");
+    EXPECT_NE(static_cast<TProcItem*>(dict->Child(0))->ImplItem(), nullptr);
+    // The parameter name differs (T vs X): one candidate each, linked, with the message.
+    EXPECT_EQ(p.Errors(), 1);
+}
+
+TEST(PascalLinking, NestedClassesAndOperatorsAndRecords) {
+    Parsed p = Parse(Unit("  TOuter = class\n  type\n    TInner = class\n      procedure Run;\n"
+                          "    end;\n  end;\n  TVec = record\n    X: Integer;\n"
+                          "    class operator Add(const A, B: TVec): TVec;\n"
+                          "    class operator Implicit(A: Integer): TVec;\n"
+                          "    class operator Implicit(A: TVec): Integer;\n  end;",
+                          "procedure TOuter.TInner.Run;\nbegin\nend;\n"
+                          "class operator TVec.Add(const A, B: TVec): TVec;\nbegin\nend;\n"
+                          "class operator TVec.Implicit(A: TVec): Integer;\nbegin\nend;\n"
+                          "class operator TVec.Implicit(A: Integer): TVec;\nbegin\nend;"));
+    EXPECT_EQ(p.Errors(), 0) << Join(p.MessageTexts(), "\n");
+    auto* run = p.Get<TProcItem>("TOuter.TInner.Run", Kinds(ckMethod));
+    ASSERT_NE(run, nullptr);
+    EXPECT_NE(run->ImplItem(), nullptr);
+    auto* vec = p.Get<TClassItem>("TVec");
+    ASSERT_NE(vec, nullptr);
+    for (int i = 1; i < vec->ChildCount(); ++i) {
+        auto* op = static_cast<TProcItem*>(vec->Child(i));
+        EXPECT_EQ(op->MethodKind(), mkOperator);
+        ASSERT_NE(op->ImplItem(), nullptr) << op->Name();
+        EXPECT_EQ(op->ImplItem()->DataName(), op->DataName()); // result types tell overloads apart
+    }
+}
+
+TEST(PascalLinking, LocalRoutinesAndVariablesBelongToTheirRoutine) {
+    Parsed p = Parse(Unit("  TFoo = class\n    procedure Bar;\n  end;",
+                          "procedure TFoo.Bar;\nvar\n  I: Integer;\n  procedure Local(A: Integer);\n"
+                          "  begin\n  end;\nbegin\n  Local(I);\nend;"));
+    EXPECT_EQ(p.Errors(), 0);
+    auto* bar = p.Get<TProcItem>("TFoo.Bar", Kinds(ckMethod));
+    ASSERT_NE(bar, nullptr);
+    TProcItem* impl = bar->ImplItem();
+    ASSERT_NE(impl, nullptr);
+    ASSERT_EQ(impl->ChildCount(), 2);
+    EXPECT_EQ(impl->Child(0)->Name(), "I");
+    EXPECT_EQ(impl->Child(1)->Name(), "Local");
+    EXPECT_EQ(impl->BeginLine(), 13);
+    EXPECT_EQ(static_cast<TProcItem*>(impl->Child(1))->BodyEndLine(), 12);
+}
+
+} // namespace
+} // namespace wf::test

@@ -1,0 +1,293 @@
+#include "common/text.h"
+#include "engine/explorers/design_info.h"
+#include "engine/explorers/explorer_registry.h"
+#include "parser_fixture.h"
+
+namespace wf::test {
+namespace {
+
+const char* kUnit = R"(unit Shapes.Core;
+
+interface
+
+uses
+  System.Classes, Shapes.Base in '..\Base\Shapes.Base.pas';
+
+type
+  TShapeKind = (skCircle, skSquare);
+
+  /// A shape that can be drawn.
+  TShape = class(TPersistent, IInterface)
+  private
+    FName, FTitle: string;
+    FOnChange: TNotifyEvent;
+  protected
+    procedure Changed; virtual; abstract;
+  public
+    constructor Create(const AName: string); overload;
+    class function Default: TShape; static;
+    property Name: string read FName write FName;
+    property Items[Index: Integer]: TShape read GetItem; default;
+    property OnChange: TNotifyEvent read FOnChange write FOnChange;
+  end;
+
+  IDrawable = interface(IInterface)
+    ['{0F0E0D0C-0B0A-0908-0706-050403020100}']
+    procedure Draw;
+  end;
+
+  TShapeClass = class of TShape;
+  TPoints = array of TPoint;
+
+function MakeShape(Kind: TShapeKind): TShape;
+
+implementation
+
+function MakeShape(Kind: TShapeKind): TShape;
+begin
+  Result := nil;
+end;
+
+constructor TShape.Create(const AName: string);
+begin
+  FName := AName;
+end;
+
+class function TShape.Default: TShape;
+begin
+  Result := nil;
+end;
+
+end.
+)";
+
+TEST(PascalParser, UnitStructure) {
+    Parsed p = Parse(kUnit);
+    EXPECT_EQ(p.Errors(), 0) << Join(p.MessageTexts(), "\n");
+    TModuleItem& m = p.Module();
+    EXPECT_EQ(m.Name(), "Shapes.Core");
+    EXPECT_EQ(m.ModuleType(), mtUnit);
+    EXPECT_EQ(m.LineNr(), 0);
+    EXPECT_EQ(m.IntfLineNr(), 2);
+    EXPECT_EQ(m.ImplLineNr(), 35);
+
+    auto* uses = p.Get<TUsesClause>("uses", Kinds(ckUses));
+    ASSERT_NE(uses, nullptr);
+    EXPECT_EQ(uses->Units(), (std::vector<std::string>{"System.Classes", "Shapes.Base"}));
+    EXPECT_EQ(uses->ModulePaths()[1], "..\\Base\\Shapes.Base.pas");
+    EXPECT_EQ(uses->LineNr(), 4);
+    EXPECT_EQ(uses->EndLine(), 5);
+
+    auto* shape = p.Get<TClassItem>("TShape", Kinds(ckClass));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->Ancestor(), "TPersistent");
+    EXPECT_EQ(shape->Interfaces(), "IInterface");
+    EXPECT_EQ(shape->LineNr(), 11);
+    EXPECT_EQ(shape->PrologLine(), 10); // the documentation comment
+    EXPECT_EQ(shape->EndLine(), 23);
+    EXPECT_EQ(shape->Visibility(), scPublic);
+
+    auto* fields = p.Get<TFieldItem>("TShape.FName, FTitle");
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->DataName(), "string");
+    EXPECT_EQ(fields->Visibility(), scPrivate);
+
+    auto* changed = p.Get<TMethodItem>("TShape.Changed");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_TRUE(changed->HasDirective(pdVirtual));
+    EXPECT_TRUE(changed->HasDirective(pdAbstract));
+    EXPECT_EQ(changed->Visibility(), scProtected);
+
+    auto* def = p.Get<TMethodItem>("TShape.Default");
+    ASSERT_NE(def, nullptr);
+    EXPECT_TRUE(def->IsClassMethod());
+    EXPECT_EQ(def->ItemStartPos(), 5); // starts at "class"
+    EXPECT_EQ(def->DataName(), "TShape");
+
+    auto* items = p.Get<TPropertyItem>("TShape.Items");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->ArrayStr(), "Index: Integer");
+    EXPECT_TRUE(items->HasDirective(prDefaultArray));
+    EXPECT_EQ(items->ReadSpec(), "GetItem");
+    // Properties of method-pointer types are events.
+    EXPECT_EQ(p.Find("TShape.OnChange")->Kind(), ckEvent);
+    EXPECT_EQ(p.Find("TShape.Name")->Kind(), ckProperty);
+
+    auto* drawable = p.Get<TClassItem>("IDrawable", Kinds(ckInterface));
+    ASSERT_NE(drawable, nullptr);
+    EXPECT_EQ(drawable->GUID(), "'{0F0E0D0C-0B0A-0908-0706-050403020100}'");
+    EXPECT_EQ(drawable->Ancestor(), "IInterface");
+
+    EXPECT_EQ(p.Find("TShapeKind")->Declaration(), "TShapeKind = (skCircle, skSquare);");
+    EXPECT_EQ(p.Find("TShapeClass")->Kind(), ckUnhandledType);
+    EXPECT_EQ(p.Find("TPoints")->Declaration(), "TPoints = array of TPoint;");
+
+    auto* make = p.Get<TProcData>("MakeShape");
+    ASSERT_NE(make, nullptr);
+    EXPECT_EQ(make->Visibility(), scPublic);
+    ASSERT_NE(make->ImplItem(), nullptr);
+    EXPECT_EQ(make->ImplItem()->BeginLine(), 38);
+    EXPECT_EQ(make->ImplItem()->BodyEndLine(), 40);
+}
+
+TEST(PascalParser, ProgramFilesAreAllImplementation) {
+    Parsed p = Parse("program Demo;\nuses A;\nprocedure Run; forward;\nprocedure Run;\nbegin\nend;\n"
+                     "begin\n  Run;\nend.\n");
+    EXPECT_EQ(p.Errors(), 0);
+    EXPECT_EQ(p.Module().ModuleType(), mtProgram);
+    EXPECT_EQ(p.Module().ImplLineNr(), 0);
+    std::vector<TProcItem*> runs;
+    p.Module().ForEachChild([&](TCodeItem* c) {
+        if (c->Kind() == ckProcedure) runs.push_back(static_cast<TProcItem*>(c));
+    });
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0]->ImplItem(), runs[1]); // the forward declaration links
+    EXPECT_FALSE(runs[1]->IsPublic());
+    EXPECT_EQ(p.Module().EndLine(), 8);
+}
+
+TEST(PascalParser, CutOffClassEndsBeforeNextConstruct) {
+    Parsed p = Parse("unit U;\ninterface\ntype\n  TFoo = class\n    FA: Integer;\n"
+                     "    procedure Bar;\nimplementation\nprocedure TFoo.Bar;\nbegin\nend;\nend.\n");
+    auto* foo = p.Get<TClassItem>("TFoo");
+    ASSERT_NE(foo, nullptr);
+    EXPECT_EQ(foo->EndLine(), 5);
+    EXPECT_EQ(foo->EndPos(), 2147483647);
+    // The rest of the unit is read normally.
+    auto* bar = p.Get<TMethodItem>("TFoo.Bar", Kinds(ckMethod));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->ImplItem(), nullptr);
+}
+
+TEST(PascalParser, TruncatedAndHostileTextAlwaysGivesAModel) {
+    const std::string cases[] = {
+        "unit",
+        "unit U; interface type TFoo = class procedure",
+        "unit U; interface type TFoo = class(",
+        "unit U; implementation procedure TFoo.Bar(A: Integer",
+        "unit U; {$REGION 'open",
+        std::string("unit U;\0\0\x01\xff interface", 24),
+        std::string(50000, '('),
+        std::string(20000, '[') + "x",
+        "end end end begin begin ) ) ] ; ; .",
+        "unit U; interface uses A in 'unterminated, B;",
+    };
+    for (const auto& text : cases) {
+        Parsed p = Parse(text);
+        EXPECT_EQ(p.Module().Kind(), ckModule) << text.substr(0, 60);
+    }
+}
+
+TEST(PascalParser, RegionsAndUnmatchedRegion) {
+    Parsed p = Parse("unit U;\ninterface\n{$REGION 'Types'}\ntype\n  TA = Integer;\n{$ENDREGION}\n"
+                     "{$REGION 'Open'}\nconst\n  C = 1;\nimplementation\nend.\n");
+    const TSourceRegion& root = p.Module().RootRegion();
+    ASSERT_EQ(root.ChildCount(), 2);
+    EXPECT_EQ(root.Child(0)->Name(), "Types");
+    EXPECT_EQ(root.Child(0)->StartLine(), 2);
+    EXPECT_EQ(root.Child(0)->EndLine(), 5);
+    EXPECT_EQ(root.Child(1)->EndLine(), 10); // the module's last line
+    EXPECT_EQ(p.Find("TA")->Region(), root.Child(0));
+    EXPECT_EQ(p.MessageTexts(0), (std::vector<std::string>{"Unmatched $REGION in line 7 col 1"}));
+}
+
+TEST(PascalParser, RegionsAndDirectivesInClassesAreNoted) {
+    Parsed p = Parse("unit U;\ninterface\ntype\n  TFoo = class\n  {$REGION 'x'}\n    A: Integer;\n"
+                     "  {$ENDREGION}\n  {$IFDEF X}\n    B: Integer;\n  {$ENDIF}\n  end;\nimplementation\nend.\n");
+    auto* foo = p.Get<TClassItem>("TFoo");
+    ASSERT_NE(foo, nullptr);
+    EXPECT_TRUE(Has(foo->Warnings(), cwRegion));
+    EXPECT_TRUE(Has(foo->Warnings(), cwDirective));
+    EXPECT_NE(p.Find("TFoo.B"), nullptr);
+}
+
+TEST(PascalParser, CommentAssociationModes) {
+    const std::string text = "unit U;\ninterface\ntype\n  TFoo = class\n    //! documented\n"
+                             "    procedure A;\n    // plain\n    procedure B;\n\n    //! gap\n\n"
+                             "    procedure C;\n  end;\nimplementation\nend.\n";
+    struct Case {
+        TCommentAssociationMode mode;
+        bool emptyLineBreaks;
+        int a, b, c; // expected prolog lines
+    };
+    const Case cases[] = {
+        {camEnabled, false, 4, 6, 9},
+        {camDisabled, false, -1, -1, -1},
+        {camSignOnly, false, 4, -1, 9},
+        {camSignOnly, true, 4, -1, -1},
+        {camSignUnassociate, false, -1, 6, -1},
+    };
+    for (const auto& c : cases) {
+        auto explorer = std::make_unique<TDelphiModuleExplorer>();
+        // Options are copied at creation; set them on the explorer's snapshot and re-create.
+        auto& o = ExplorerRegistry().Options(lanPascal);
+        o.SetCommentAssociationMode(c.mode);
+        o.SetCommentSignature("!");
+        o.SetEmptyLineUnassociatesComment(c.emptyLineBreaks);
+        explorer = std::make_unique<TDelphiModuleExplorer>();
+        explorer->Explore(nullptr, false, text);
+        auto prolog = [&](const char* name) {
+            for (int i = 0; i < explorer->Module()->ChildCount(); ++i) {
+                TCodeItem* cls = explorer->Module()->Child(i);
+                if (cls->Name() == "TFoo")
+                    if (TCodeItem* m = cls->FindChild(name)) return m->PrologLine();
+            }
+            return -99;
+        };
+        EXPECT_EQ(prolog("A"), c.a) << int(c.mode);
+        EXPECT_EQ(prolog("B"), c.b) << int(c.mode);
+        EXPECT_EQ(prolog("C"), c.c) << int(c.mode) << c.emptyLineBreaks;
+    }
+    auto& o = ExplorerRegistry().Options(lanPascal);
+    o.SetCommentAssociationMode(camEnabled);
+    o.SetCommentSignature("");
+    o.SetEmptyLineUnassociatesComment(false);
+}
+
+TEST(PascalParser, KeywordsAfterDotAndArrayOfConst) {
+    Parsed p = Parse("unit U;\ninterface\nprocedure P(const A: array of const);\nimplementation\n"
+                     "procedure P(const A: array of const);\nbegin\n  X.Type := 1;\n  Y.Begin := 2;\nend;\n"
+                     "var\n  Z: Integer;\nend.\n");
+    EXPECT_EQ(p.Errors(), 0) << Join(p.MessageTexts(), "\n");
+    auto* decl = p.Get<TProcData>("P");
+    ASSERT_NE(decl, nullptr);
+    EXPECT_EQ(decl->Parameters(), "const A: array of const");
+    EXPECT_NE(decl->ImplItem(), nullptr);
+    EXPECT_NE(p.Find("Z", Kinds(ckField)), nullptr);
+}
+
+TEST(PascalParser, SyntaxErrorsGiveMessagesAndReadingGoesOn) {
+    Parsed p = Parse("unit U;\ninterface\ntype\n  TFoo = class\n    A: ;\n    procedure B;\n  end;\n"
+                     "  TBar = class(TFoo) end;\nimplementation\nend.\n");
+    ASSERT_GE(p.Errors(), 1);
+    EXPECT_EQ(p.MessageTexts(0)[0], "Unexpected token \";\" in line 5 col 8");
+    EXPECT_NE(p.Find("TFoo.B"), nullptr);
+    EXPECT_NE(p.Find("TBar"), nullptr);
+}
+
+TEST(PascalParser, StopAfterInterfaceSkipsImplementation) {
+    Parsed p = Parse(kUnit, true);
+    EXPECT_TRUE(p.explorer->Stopped());
+    EXPECT_EQ(p.Find("MakeShape")->Kind(), ckProcedure);
+    EXPECT_EQ(static_cast<TProcData*>(p.Find("MakeShape"))->ImplItem(), nullptr);
+    EXPECT_EQ(p.Module().ImplLineNr(), 35);
+}
+
+TEST(PascalParser, CancelCallbackStopsBetweenSteps) {
+    TDelphiModuleExplorer e;
+    int calls = 0;
+    e.OnCancel = [&](int, bool& stop) { stop = ++calls == 3; };
+    const std::string text = kUnit;
+    e.Explore(nullptr, false, text);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(e.Stopped());
+}
+
+TEST(PascalParser, FormLinkGivesDesignInfo) {
+    Parsed p = Parse("unit U;\ninterface\nimplementation\n\n{$R *.dfm}\n\nend.\n");
+    ASSERT_NE(p.Module().DesignInfo(), nullptr);
+    EXPECT_EQ(static_cast<TDFMModuleDesignInfo*>(p.Module().DesignInfo())->DirectiveLine(), 4);
+}
+
+} // namespace
+} // namespace wf::test
