@@ -25,7 +25,9 @@ build: deps configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
-	@$(BUILD)/apps/wayfinder/wayfinder explore samples/Inventory/*.pas samples/Inventory/*.dpr
+	@$(BUILD)/apps/wayfinder/wayfinder explore samples/Inventory/Inventory.dpr samples/Inventory/*.pas
+	@echo
+	@$(BUILD)/apps/wayfinder/wayfinder deps samples/Inventory/Inventory.dpr --dsm
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

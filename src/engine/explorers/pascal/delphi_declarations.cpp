@@ -781,9 +781,12 @@ void TDelphiModuleExplorer::FinishSections() {
     TModuleItem* module = Module();
     for (size_t i = 0; i < sections_.size(); ++i) {
         TModuleSectionItem* sec = sections_[i];
-        int endLine = i + 1 < sections_.size() ? sections_[i + 1]->LineNr() - 1 : module->EndLine();
-        if (endLine < sec->LineNr()) endLine = sec->LineNr();
-        sec->SetEndLineValue(endLine);
+        // A section runs to the line before the next one, the last to the module's end.
+        if (i + 1 < sections_.size()) {
+            sec->SetEnd(std::max(sec->LineNr(), sections_[i + 1]->LineNr() - 1), 1);
+        } else {
+            sec->SetEnd(std::max(sec->LineNr(), module->EndLine()), module->EndPos());
+        }
     }
 }
 

@@ -1,0 +1,97 @@
+// Full parse (tokens, model, linking) over real code, all files in one process: throughput in MB/s
+// and the heap the models take per byte of source. With --once it parses a list once and prints
+// a one-line summary, for the side-by-side timing of other Pascal parsers.
+#include "bench_corpus.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long long> g_liveBytes{0};
+}
+
+// Counts live heap bytes so that a model's own memory can be measured.
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n + 16);
+    if (!p) throw std::bad_alloc();
+    *static_cast<std::size_t*>(p) = n;
+    g_liveBytes.fetch_add(static_cast<long long>(n), std::memory_order_relaxed);
+    return static_cast<char*>(p) + 16;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    char* base = static_cast<char*>(p) - 16;
+    g_liveBytes.fetch_sub(static_cast<long long>(*reinterpret_cast<std::size_t*>(base)),
+                          std::memory_order_relaxed);
+    std::free(base);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+using namespace wf;
+
+int main(int argc, char** argv) {
+    bool once = argc > 1 && std::string(argv[1]) == "--once";
+    int first = once ? 2 : 1;
+    std::vector<std::string> sources;
+    for (int i = first; i < argc; ++i) sources.push_back(argv[i]);
+    if (sources.empty()) {
+        std::fprintf(stderr, "usage: parser_bench [--once] LIST-OR-FOLDER...\n");
+        return 2;
+    }
+    std::vector<bench::SourceFile> files;
+    for (auto& s : sources) {
+        auto more = bench::LoadCorpus(s);
+        for (auto& f : more) files.push_back(std::move(f));
+    }
+    const double mb = static_cast<double>(bench::TotalBytes(files)) / 1e6;
+    if (once) {
+        size_t items = 0;
+        for (auto& f : files) {
+            TDelphiModuleExplorer e;
+            e.Explore(nullptr, false, f.text);
+            items += static_cast<size_t>(e.Module()->ChildCount());
+        }
+        std::printf("%zu files, %zu top-level items\n", files.size(), items);
+        return 0;
+    }
+    // Throughput: best of several rounds.
+    double best = 1e9;
+    for (int r = 0; r < 5; ++r) {
+        auto start = std::chrono::steady_clock::now();
+        for (auto& f : files) {
+            TDelphiModuleExplorer e;
+            e.Explore(nullptr, false, f.text);
+        }
+        best = std::min(best, bench::Seconds(start));
+    }
+    // Memory: the heap a model keeps once the explorer is gone.
+    long long modelBytes = 0;
+    double worst = 0;
+    std::string worstFile;
+    for (auto& f : files) {
+        long long before = g_liveBytes.load();
+        std::unique_ptr<TModuleItem> model;
+        {
+            TDelphiModuleExplorer e;
+            e.Explore(nullptr, false, f.text);
+            model = e.TakeModule();
+        }
+        long long bytes = g_liveBytes.load() - before;
+        modelBytes += bytes;
+        if (f.text.size() >= 4096) {
+            double ratio = static_cast<double>(bytes) / static_cast<double>(f.text.size());
+            if (ratio > worst) {
+                worst = ratio;
+                worstFile = f.path;
+            }
+        }
+    }
+    std::printf("parser: %zu files, %.1f MB, best of 5: %.3f s, %.0f MB/s\n", files.size(), mb, best,
+                mb / best);
+    std::printf("model heap: %.2f bytes per source byte overall, worst %.2f (%s)\n",
+                static_cast<double>(modelBytes) / (mb * 1e6), worst, worstFile.c_str());
+    return 0;
+}
