@@ -23,7 +23,7 @@ inline bool IsPascalFile(const std::filesystem::path& p) {
     return ext == ".pas" || ext == ".pp" || ext == ".dpr";
 }
 
-inline std::vector<SourceFile> LoadCorpus(const std::string& listOrFolder) {
+inline std::vector<std::string> CorpusPaths(const std::string& listOrFolder) {
     std::vector<std::string> paths;
     namespace fs = std::filesystem;
     if (fs::is_directory(listOrFolder)) {
@@ -36,6 +36,11 @@ inline std::vector<SourceFile> LoadCorpus(const std::string& listOrFolder) {
         for (std::string line; std::getline(in, line);)
             if (!line.empty()) paths.push_back(line);
     }
+    return paths;
+}
+
+inline std::vector<SourceFile> LoadCorpus(const std::string& listOrFolder) {
+    std::vector<std::string> paths = CorpusPaths(listOrFolder);
     std::vector<SourceFile> files;
     files.reserve(paths.size());
     for (auto& p : paths) {

@@ -41,22 +41,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: parser_bench [--once] LIST-OR-FOLDER...\n");
         return 2;
     }
+    if (once) {
+        // Load and parse file by file, as a tool run over a code base would.
+        size_t items = 0, count = 0;
+        for (auto& s : sources)
+            for (auto& path : bench::CorpusPaths(s)) {
+                auto loaded = LoadTextFile(path);
+                if (!loaded.decoded) continue;
+                TDelphiModuleExplorer e;
+                e.Explore(nullptr, false, loaded.decoded->text);
+                items += static_cast<size_t>(e.Module()->ChildCount());
+                ++count;
+            }
+        std::printf("%zu files, %zu top-level items\n", count, items);
+        return 0;
+    }
     std::vector<bench::SourceFile> files;
     for (auto& s : sources) {
         auto more = bench::LoadCorpus(s);
         for (auto& f : more) files.push_back(std::move(f));
     }
     const double mb = static_cast<double>(bench::TotalBytes(files)) / 1e6;
-    if (once) {
-        size_t items = 0;
-        for (auto& f : files) {
-            TDelphiModuleExplorer e;
-            e.Explore(nullptr, false, f.text);
-            items += static_cast<size_t>(e.Module()->ChildCount());
-        }
-        std::printf("%zu files, %zu top-level items\n", files.size(), items);
-        return 0;
-    }
     // Throughput: best of several rounds.
     double best = 1e9;
     for (int r = 0; r < 5; ++r) {

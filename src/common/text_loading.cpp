@@ -114,11 +114,13 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
         error = "Is a directory";
         return false;
     }
-    bytes.clear();
-    if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+    // Read straight into the string; a file that grows meanwhile is read to its new end.
+    size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    bytes.resize(size + 1);
+    size_t done = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (done == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = std::strerror(errno);
@@ -126,8 +128,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
             return false;
         }
         if (n == 0) break;
-        bytes.append(buf, static_cast<size_t>(n));
+        done += static_cast<size_t>(n);
     }
+    bytes.resize(done);
     ::close(fd);
     return true;
 }
@@ -136,6 +139,13 @@ LoadResult LoadTextFile(const std::string& path) {
     LoadResult r;
     std::string bytes;
     if (!ReadFileBytes(path, bytes, r.error)) return r;
+    const bool mayHaveMark = !bytes.empty() && (bytes[0] == '\xEF' || bytes[0] == '\xFF' ||
+                                                bytes[0] == '\xFE');
+    if (!mayHaveMark && utf8::IsValid(bytes)) {
+        // The common case: plain UTF-8 (or ASCII) is used as it was read, without a copy.
+        r.decoded = DecodedText{std::move(bytes), SourceEncoding::Utf8};
+        return r;
+    }
     r.decoded = DecodeSourceBytes(bytes);
     return r;
 }

@@ -10,6 +10,7 @@ namespace wf {
 TVlmBaseTokenizer::TVlmBaseTokenizer(std::unique_ptr<TTextStream> stream)
     : stream_(std::move(stream)) {
     if (!stream_) stream_ = std::make_unique<TTextString>();
+    lineNr_ = stream_->GetLineNr();
 }
 
 TVlmBaseTokenizer::~TVlmBaseTokenizer() = default;
@@ -23,7 +24,7 @@ TTokenKind TVlmBaseTokenizer::NextToken() {
         while (pos_ < n && static_cast<unsigned char>(p[pos_]) <= 32) ++pos_;
         if (pos_ >= n && !ReadNextLine(true)) break;
         tokenStart_ = pos_;
-        tokenStartLine_ = stream_->GetLineNr();
+        tokenStartLine_ = lineNr_;
         if (marking_) {
             FlushMark(pos_);
             markTokenLen_ = markBuf_.size();
@@ -43,6 +44,7 @@ bool TVlmBaseTokenizer::ReadNextLine(bool fireBlank) {
             markBuf_ += kCrLf;
         }
         line_ = stream_->ReadLine();
+        lineNr_ = stream_->GetLineNr();
         asciiLine_ = -1;
         pos_ = 0;
         markFrom_ = 0;
@@ -66,6 +68,7 @@ bool TVlmBaseTokenizer::ReadRawLine() {
         markBuf_ += kCrLf;
     }
     line_ = stream_->ReadLine();
+    lineNr_ = stream_->GetLineNr();
     asciiLine_ = -1;
     pos_ = 0;
     markFrom_ = 0;
@@ -121,11 +124,16 @@ void TVlmBaseTokenizer::SetText(std::string text) {
     else
         stream_ = std::make_unique<TTextString>(std::move(text));
     line_ = {};
+    lineNr_ = stream_->GetLineNr();
     asciiLine_ = -1;
     pos_ = 0;
     token_ = {};
     tokenKind_ = ttNone;
     marking_ = false;
+}
+
+int TVlmBaseTokenizer::CommentCol() const {
+    return static_cast<int>(utf8::IndexOfOffset(commentLine_, commentBytePos_)) + 1;
 }
 
 void TVlmBaseTokenizer::GotoLine(int lineNr, int col, bool skipBlanks) {
@@ -135,9 +143,11 @@ void TVlmBaseTokenizer::GotoLine(int lineNr, int col, bool skipBlanks) {
     auto* strings = dynamic_cast<TStringsText*>(stream_.get());
     if (strings && lineNr >= 1) {
         strings->Seek(lineNr - 1);
+        lineNr_ = stream_->GetLineNr();
         if (!ReadNextLine(false) || stream_->GetLineNr() < lineNr) fail();
     } else {
         stream_->Reset();
+        lineNr_ = stream_->GetLineNr();
         line_ = {};
         asciiLine_ = -1;
         pos_ = 0;

@@ -37,8 +37,9 @@ public:
     int Col() const { return CharColumn(pos_); }
     std::string_view Token() const { return token_; }
     TTokenKind TokenKind() const { return tokenKind_; }
-    // 1-based number of the current line.
-    int LineNr() const { return stream_->GetLineNr(); }
+    // 1-based number of the current line: the number of lines read from the stream (kept in
+    // step with it after every read, so that asking costs no call).
+    int LineNr() const { return lineNr_; }
     // Column where the current (single-line) token began.
     int TokenStartCol() const { return CharColumn(tokenStart_); }
     // Line on which the current token began (differs from LineNr for multi-line tokens).
@@ -72,7 +73,7 @@ public:
     uint8_t LastCommentStyle() const { return lastCommentStyle_; }
     bool CommentFirstOnLine() const { return commentFirstOnLine_; }
     int CommentLineNr() const { return commentLineNr_; }
-    int CommentCol() const { return commentCol_; }
+    int CommentCol() const;
 
     // --- Positioning
     void SetText(std::string text);
@@ -123,6 +124,7 @@ protected:
     void FlushMark(size_t upTo);
 
     std::unique_ptr<TTextStream> stream_;
+    int lineNr_ = 0;
     std::string_view line_;
     size_t pos_ = 0;
     size_t tokenStart_ = 0;
@@ -139,7 +141,9 @@ protected:
     uint8_t lastCommentStyle_ = csBrace;
     bool commentFirstOnLine_ = false;
     int commentLineNr_ = 0;
-    int commentCol_ = 0;
+    // The comment's column is worked out when asked: most comments are never asked about.
+    std::string_view commentLine_;
+    size_t commentBytePos_ = 0;
 
     bool marking_ = false;
     bool multiLineLiteral_ = false;

@@ -81,8 +81,9 @@ void TCSharpTokenizer::ScanToken() {
         if (next == '/') {
             if (TrackComments) {
                 lastCommentStyle_ = csLine;
-                commentLineNr_ = stream_->GetLineNr();
-                commentCol_ = CharColumn(start);
+                commentLineNr_ = lineNr_;
+                commentLine_ = line_;
+    commentBytePos_ = start;
                 commentFirstOnLine_ = TrimView(line.substr(0, start)).empty();
             }
             if (CommentTextMode == ctmDelimiterOnly) {
@@ -239,8 +240,9 @@ void TCSharpTokenizer::ScanVerbatim(size_t start) {
 void TCSharpTokenizer::ScanBlockComment(size_t start) {
     if (TrackComments) {
         lastCommentStyle_ = csParenStar;
-        commentLineNr_ = stream_->GetLineNr();
-        commentCol_ = CharColumn(start);
+        commentLineNr_ = lineNr_;
+        commentLine_ = line_;
+    commentBytePos_ = start;
         commentFirstOnLine_ = TrimView(line_.substr(0, start)).empty();
     }
     const bool whole = CommentTextMode == ctmWhole;

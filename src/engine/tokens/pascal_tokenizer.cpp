@@ -344,6 +344,7 @@ bool TPascalTokenizer::ScanMultiLineString(size_t start, size_t run) {
         }
     }
     line_ = lines.back();
+    lineNr_ = stream_->GetLineNr();
     asciiLine_ = -1;
     markFrom_ = 0;
     pos_ = closeAt;
@@ -361,8 +362,9 @@ void TPascalTokenizer::NoteComment(size_t start, uint8_t style) {
             break;
         }
     commentFirstOnLine_ = first;
-    commentLineNr_ = stream_->GetLineNr();
-    commentCol_ = CharColumn(start);
+    commentLineNr_ = lineNr_;
+    commentLine_ = line_;
+    commentBytePos_ = start;
 }
 
 void TPascalTokenizer::ScanBlockComment(size_t start, bool paren) {

@@ -29,10 +29,12 @@ constexpr uint32_t Hash(const char* s, size_t n) {
 
 struct Table {
     std::array<int8_t, kTableSize> slots{};
+    std::array<uint8_t, kKeywordCount> lengths{};
     Table() {
         slots.fill(kwNone);
         for (int k = 0; k < kKeywordCount; ++k) {
             const char* t = kKeywordTexts[k];
+            lengths[static_cast<size_t>(k)] = static_cast<uint8_t>(std::strlen(t));
             uint32_t h = Hash(t, std::strlen(t)) & (kTableSize - 1);
             while (slots[h] != kwNone) h = (h + 1) & (kTableSize - 1);
             slots[h] = static_cast<int8_t>(k);
@@ -51,19 +53,21 @@ TPascalKeyword KeywordOf(std::string_view word) {
     const size_t n = word.size();
     if (n < 3 || n > kMaxKeywordLength) return kwNone;
     char lower[kMaxKeywordLength];
+    uint32_t h = 2166136261u;
     for (size_t i = 0; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
-        else if (c < 'a' || c > 'z') return kwNone; // keywords are plain letters
+        // Keywords are plain letters: OR-ing 0x20 lower-cases them; anything else cannot match.
+        const unsigned char c = static_cast<unsigned char>(word[i]) | 0x20;
+        if (c < 'a' || c > 'z') return kwNone;
         lower[i] = static_cast<char>(c);
+        h = (h ^ c) * 16777619u;
     }
-    const Table& table = KeywordTable();
-    uint32_t h = Hash(lower, n) & (kTableSize - 1);
+    static const Table& table = KeywordTable();
+    h &= kTableSize - 1;
     for (;;) {
         int8_t k = table.slots[h];
         if (k == kwNone) return kwNone;
-        const char* t = kKeywordTexts[k];
-        if (std::strlen(t) == n && std::memcmp(t, lower, n) == 0) return static_cast<TPascalKeyword>(k);
+        if (table.lengths[static_cast<size_t>(k)] == n && std::memcmp(kKeywordTexts[k], lower, n) == 0)
+            return static_cast<TPascalKeyword>(k);
         h = (h + 1) & (kTableSize - 1);
     }
 }
