@@ -35,8 +35,7 @@ public:
     // file (or buffer) changed since.
     void CheckFileAge(TModuleInfo& module);
 
-    std::vector<std::string> ListTypes(TSourceLanguageKind language,
-                                       TCodeItemKinds kinds) override;
+    std::vector<std::string> ListTypes(TSourceLanguageKind language, TCodeItemKinds kinds) override;
     void TypeLocations(const std::string& name, TTypeLocationMode mode,
                        TSourceLanguageKind language, TCodeItemKinds kinds,
                        TTypeLocationList& list) override;

@@ -108,7 +108,8 @@ bool TKnownModulesCache::Load(const std::string& fileName, std::string& error) {
     for (pugi::xml_node node : modules.children()) {
         std::string element = node.name();
         if (element == "pkgmodule") {
-            if (!node.attribute("disabled").as_bool()) AddPackageModule(node.attribute("name").value());
+            if (!node.attribute("disabled").as_bool())
+                AddPackageModule(node.attribute("name").value());
             continue;
         }
         if (element != "module") continue;

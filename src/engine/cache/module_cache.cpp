@@ -5,6 +5,7 @@
 #include "engine/cache/refresh_thread.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/source_language.h"
 #include "engine/model/type_items.h"
 
 #include <algorithm>
@@ -281,8 +282,7 @@ std::unique_ptr<TModuleExplorer> TModuleCache::CreateModuleParser(const TModuleI
     return ExplorerRegistry().CreateExplorer(module.Language());
 }
 
-TModuleCache::TParseResult TModuleCache::RunParser(TModuleExplorer* parser,
-                                                   const std::string& text,
+TModuleCache::TParseResult TModuleCache::RunParser(TModuleExplorer* parser, const std::string& text,
                                                    const std::function<bool()>& cancelled,
                                                    bool encodingError) {
     TParseResult r;

@@ -73,8 +73,7 @@ public:
     virtual std::unique_ptr<TModuleExplorer> CreateModuleParser(const TModuleInfo& module);
     virtual bool CanCacheFile(const std::string& fileName);
     // Top-level type names of a language.
-    virtual std::vector<std::string> ListTypes(TSourceLanguageKind language,
-                                               TCodeItemKinds kinds);
+    virtual std::vector<std::string> ListTypes(TSourceLanguageKind language, TCodeItemKinds kinds);
     // The editor buffer when the file is open, else the file.
     virtual std::string FileText(const std::string& fileName) { return {}; }
     virtual void TypeLocations(const std::string& name, TTypeLocationMode mode,

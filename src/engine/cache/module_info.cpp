@@ -1,6 +1,7 @@
 #include "engine/cache/module_info.h"
 
 #include "common/text.h"
+#include "engine/model/source_language.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@ enum TModuleState : uint8_t {
     misChanged = 1, // edited, waiting for the delay
     misQueued = 2,  // snapshot taken
     misParsing = 3,
-    misParsed = 4,  // pending model waiting to be applied
+    misParsed = 4, // pending model waiting to be applied
     misCurrent = 5,
     misRemoved = 7, // final
 };
