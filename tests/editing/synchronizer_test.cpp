@@ -70,9 +70,12 @@ TEST(StringsSynchronizer, InsertTextColumnRules) {
         int line, column;
         std::vector<std::string> after;
     } cases[] = {
-        {{"abcdef"}, 0, 3, {"abXcdef"}}, {{"ab"}, 0, 3, {"abX"}},     {{"ab"}, 0, 1, {"Xab"}},
-        {{"ab"}, 0, 0, {"Xab"}},         {{"ab"}, 1, 1, {"ab", "X"}}, // a line equal to the count
-                                                                      // appends
+        {{"abcdef"}, 0, 3, {"abXcdef"}},
+        {{"ab"}, 0, 3, {"abX"}},
+        {{"ab"}, 0, 1, {"Xab"}},
+        {{"ab"}, 0, 0, {"Xab"}},
+        {{"ab"}, 1, 1, {"ab", "X"}}, // a line equal to the count
+                                     // appends
         {{"ab"}, 7, 1, {"ab", "X"}}, // so does any line past the end
         {{"ab"}, -1, 1, {"ab"}},     // a negative line does nothing
         {{"äöü"}, 0, 2, {"äXöü"}},   // columns count characters, not bytes
