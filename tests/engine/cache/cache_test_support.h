@@ -307,6 +307,11 @@ private:
     std::string path_;
 };
 
+inline std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 inline std::string UnitText(const std::string& unit, const std::string& typeDecls) {
     return "unit " + unit + ";\n\ninterface\n\ntype\n" + typeDecls + "\nimplementation\n\nend.\n";
 }

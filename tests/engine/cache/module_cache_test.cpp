@@ -73,6 +73,7 @@ TEST_F(ModuleCacheTest, GetModuleCachesOnlyFilesItCanParse) {
 TEST_F(ModuleCacheTest, BackgroundParseSwapsAtIdleAndTellsObservers) {
     std::string file = dir.Write("A.pas", UnitText("A", "  TA = class end;\n"));
     Make();
+    queue.Pump(); // the start's own list change
     std::vector<int32_t> listChanges;
     std::vector<TModuleState> moduleStates;
     TModuleObserver observer(*cache);

@@ -160,13 +160,14 @@ TEST(PascalParser, CutOffClassEndsBeforeNextConstruct) {
 }
 
 TEST(PascalParser, TruncatedAndHostileTextAlwaysGivesAModel) {
+    static const char kBinary[] = "unit U;\0\0\x01\xff interface";
     const std::string cases[] = {
         "unit",
         "unit U; interface type TFoo = class procedure",
         "unit U; interface type TFoo = class(",
         "unit U; implementation procedure TFoo.Bar(A: Integer",
         "unit U; {$REGION 'open",
-        std::string("unit U;\0\0\x01\xff interface", 24),
+        std::string(kBinary, sizeof kBinary - 1),
         std::string(50000, '('),
         std::string(20000, '[') + "x",
         "end end end begin begin ) ) ] ; ; .",
