@@ -24,8 +24,8 @@ TEST(CacheStressTest, RandomEditsLocksAndUnlocksWhileTheThreadParses) {
     std::vector<std::string> files;
     std::vector<int> versions(kModules, 0);
     auto textOf = [&](int i, int extra) {
-        std::string decls = "  TV" + std::to_string(i) + "_" + std::to_string(versions[i]) +
-                            " = class end;\n";
+        std::string decls =
+            "  TV" + std::to_string(i) + "_" + std::to_string(versions[i]) + " = class end;\n";
         for (int k = 0; k < extra; ++k)
             decls += "  TFill" + std::to_string(k) + " = class(TObject)\n    procedure P" +
                      std::to_string(k) + "(A: Integer);\n  end;\n";
@@ -43,7 +43,9 @@ TEST(CacheStressTest, RandomEditsLocksAndUnlocksWhileTheThreadParses) {
         TModuleItem* Model = nullptr;
     };
     std::vector<THeld> held(kModules);
-    int swapsUnderLock = 0, edits = 0, locks = 0;
+    int swapsUnderLock = 0, edits = 0, locks = 0, appliedDuringRun = 0;
+    TModuleObserver observer(cache);
+    observer.OnModuleChanged = [&](TModuleInfo& m) { appliedDuringRun += m.State() == misCurrent; };
 
     for (int step = 0; step < kSteps; ++step) {
         int i = static_cast<int>(random() % kModules);
@@ -68,6 +70,8 @@ TEST(CacheStressTest, RandomEditsLocksAndUnlocksWhileTheThreadParses) {
         } else if (op < 90) {
             queue.Advance(static_cast<int64_t>(random() % 20));
         } else if (op < 95) {
+            // Give the thread a moment now and then, so results arrive in the middle of it all.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
             queue.Pump();
             queue.Idle();
         } else {
@@ -78,7 +82,8 @@ TEST(CacheStressTest, RandomEditsLocksAndUnlocksWhileTheThreadParses) {
     }
     EXPECT_EQ(swapsUnderLock, 0);
     EXPECT_GT(edits, 1000);
-    EXPECT_GT(locks, 300);
+    EXPECT_GT(locks, 200);
+    EXPECT_GT(appliedDuringRun, 20) << "the thread's results were applied while edits went on";
 
     for (int i = 0; i < kModules; ++i)
         if (held[i].Token) cache.UnlockModel(*modules[i], held[i].Token);

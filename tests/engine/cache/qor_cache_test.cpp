@@ -47,7 +47,8 @@ protected:
 
 TEST_F(QorCacheTest, EditorEventsReachTheModules) {
     Make();
-    std::string a = dir.Write("A.pas", UnitText("A", "")), b = dir.Write("B.pas", UnitText("B", ""));
+    std::string a = dir.Write("A.pas", UnitText("A", "")),
+                b = dir.Write("B.pas", UnitText("B", ""));
     cache->FileOpened(a);
     cache->FileOpened(b);
     ASSERT_EQ(cache->ModuleCount(), 2);
@@ -88,7 +89,8 @@ TEST_F(QorCacheTest, RenamesFollowProjectsAndSourceEditors) {
         std::string cached = dir.Write(c.CachedFile, "program P;\nbegin\nend.\n");
         TModuleInfo* m = cache->GetModule(cached);
         ASSERT_NE(m, nullptr);
-        if (*c.SourceOfNew) platform.editors[dir.File(c.NewName)].SourceFile = dir.File(c.SourceOfNew);
+        if (*c.SourceOfNew)
+            platform.editors[dir.File(c.NewName)].SourceFile = dir.File(c.SourceOfNew);
         cache->ModuleRenamed(dir.File(c.OldName), dir.File(c.NewName));
         EXPECT_EQ(m->ModuleName(), dir.File(c.Expected));
     }
@@ -147,7 +149,8 @@ TEST_F(QorCacheTest, TypeLookupsAcrossCachedModules) {
     TModuleInfo* b = Load("B", "  TChild = class(TBase) end;\n  TRec = record end;\n");
     auto names = [](const TTypeLocationList& list) {
         std::vector<std::string> out;
-        for (auto& h : list) out.push_back(h.Name + "@" + h.ModuleName.substr(h.ModuleName.size() - 5));
+        for (auto& h : list)
+            out.push_back(h.Name + "@" + h.ModuleName.substr(h.ModuleName.size() - 5));
         return out;
     };
     struct TCase {
@@ -181,9 +184,10 @@ TEST_F(QorCacheTest, InheritedMethodsWalkUpToTheFirstAncestorThatHasThem) {
                  "    destructor Destroy; override;\n    procedure Paint; virtual;\n"
                  "    function Count: Integer; virtual;\n  end;\n");
     Load("Mid", "  TMid = class(TBase)\n    procedure Other;\n  end;\n");
-    TModuleInfo* top = Load("Top", "  TTop = class(TMid)\n    constructor CreateNew;\n"
-                                   "    destructor Destroy; override;\n    procedure Paint; override;\n"
-                                   "    procedure Count;\n  end;\n");
+    TModuleInfo* top =
+        Load("Top", "  TTop = class(TMid)\n    constructor CreateNew;\n"
+                    "    destructor Destroy; override;\n    procedure Paint; override;\n"
+                    "    procedure Count;\n  end;\n");
     TClassItem* cls = Class(top, "TTop");
     ASSERT_NE(cls, nullptr);
     auto inherited = [&](const std::string& method) {
@@ -270,7 +274,8 @@ TEST_F(QorCacheTest, ResolverSearchesLibraryThenBrowsingPathAndFallsBackToTheReg
 
     platform.registry.clear();
     resolver.Rebuild();
-    EXPECT_EQ(platform.messages, std::vector<std::string>{"No library information found in registry"});
+    EXPECT_EQ(platform.messages,
+              std::vector<std::string>{"No library information found in registry"});
 }
 
 class TListProvider : public IPackageTypeProvider {
@@ -283,8 +288,8 @@ private:
 };
 
 TEST_F(QorCacheTest, PackageTypesAnswerWhatNoModuleKnows) {
-    std::string unit = dir.Write("pkg/Vcl.Controls.pas",
-                                 UnitText("Vcl.Controls", "  TControl = class end;\n"));
+    std::string unit =
+        dir.Write("pkg/Vcl.Controls.pas", UnitText("Vcl.Controls", "  TControl = class end;\n"));
     platform.options.UsePackageInfo = true;
     Make();
     EXPECT_EQ(cache->FindModuleOfType(lanPascal, "TControl", kTypeKinds), "")
@@ -305,7 +310,8 @@ TEST_F(QorCacheTest, PackageTypesAnswerWhatNoModuleKnows) {
         cache->FindModuleOfType(lanPascal, "TBad", kTypeKinds);
         ADD_FAILURE() << "no exception";
     } catch (const EVlmToolsException& e) {
-        EXPECT_STREQ(e.what(), "Trapped illegal module name not a unit in package module for type TBad");
+        EXPECT_STREQ(e.what(),
+                     "Trapped illegal module name not a unit in package module for type TBad");
     }
 }
 
