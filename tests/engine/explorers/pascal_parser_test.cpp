@@ -292,3 +292,106 @@ TEST(PascalParser, FormLinkGivesDesignInfo) {
 
 } // namespace
 } // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+TEST(PascalParser, ClassHeadingsAndMemberForms) {
+    Parsed p = Parse(R"(unit U;
+interface
+type
+  TFwd = class;
+  IFwd = interface;
+  TSealed = class sealed(TObject) end;
+  TStrHelper = record helper for string
+    function Upper: string;
+  end;
+  TObjHelper = class helper(TBaseHelper) for TObject end;
+  TOld = object(TBase)
+    X: Integer;
+  end;
+  TFwd = class(TInterfacedObject)
+  strict private
+    class var FCount: Integer;
+  strict protected
+    const Limit = 10;
+  public
+    property Count: Integer index 3 read GetCount write SetCount stored False default 0;
+    property Impl: IFwd read FImpl implements IFwd;
+    property Flags: Integer read FFlags nodefault;
+    property Count;
+    procedure IFwd.Run = DoRun;
+  end;
+  TEvent = procedure(Sender: TObject) of object;
+  TFunc = function(A: Integer): Boolean; stdcall;
+implementation
+end.
+)");
+    EXPECT_EQ(p.Errors(), 0) << Join(p.MessageTexts(), "\n");
+    struct Case {
+        const char* name;
+        TCodeItemKind kind;
+        const char* declaration;
+    };
+    const Case cases[] = {
+        {"TSealed", ckClass, "TSealed = class sealed(TObject)"},
+        {"TStrHelper", ckRecordHelper, "TStrHelper = record helper for string"},
+        {"TObjHelper", ckHelper, "TObjHelper = class helper(TBaseHelper) for TObject"},
+        {"TOld", ckObject, "TOld = object(TBase)"},
+        {"TFwd.FCount", ckField, "FCount: Integer;"},
+        {"TFwd.Limit", ckField, "Limit = 10;"},
+        {"TFwd.Count", ckProperty,
+         "property Count: Integer index 3 read GetCount write SetCount stored False default 0;"},
+        {"TFwd.Flags", ckProperty, "property Flags: Integer read FFlags nodefault;"},
+        {"TFwd.IFwd.Run", ckResClause, ""},
+        {"TEvent", ckDelegate, "TEvent = procedure(Sender: TObject) of object;"},
+        {"TFunc", ckFunctionPointer, "TFunc = function(A: Integer): Boolean stdcall;"},
+    };
+    for (const auto& c : cases) {
+        TCodeItem* item = p.Find(c.name, KindBit(c.kind));
+        ASSERT_NE(item, nullptr) << c.name;
+        if (*c.declaration) EXPECT_EQ(item->Declaration(), c.declaration) << c.name;
+    }
+    auto* fwd = p.Get<TClassItem>("TFwd");
+    ASSERT_NE(fwd, nullptr);
+    EXPECT_TRUE(fwd->ForwardDecl());
+    EXPECT_TRUE(p.Get<TClassItem>("IFwd")->ForwardDecl());
+    EXPECT_EQ(p.Get<TFieldItem>("TFwd.FCount")->FieldKind(), fkStatic);
+    EXPECT_EQ(p.Get<TFieldItem>("TFwd.FCount")->Visibility(), scStrictPrivate);
+    EXPECT_EQ(p.Get<TFieldItem>("TFwd.Limit")->FieldKind(), fkConst);
+    auto* impl = p.Get<TPropertyItem>("TFwd.Impl");
+    ASSERT_NE(impl, nullptr);
+    EXPECT_EQ(impl->ImplementsStr(), "IFwd");
+    // The redeclaration of Count.
+    int redeclared = 0;
+    TCodeItem* full = nullptr; // the full declaration after the forward one
+    p.Module().ForEachChild([&](TCodeItem* c) {
+        if (c->Name() == "TFwd" && c->ChildCount() > 0) full = c;
+    });
+    ASSERT_NE(full, nullptr);
+    for (int i = 0; i < full->ChildCount(); ++i)
+        if (full->Child(i)->Kind() == ckProperty &&
+            static_cast<TPropertyItem*>(full->Child(i))->HasDirective(prOverride))
+            ++redeclared;
+    EXPECT_EQ(redeclared, 1);
+}
+
+TEST(PascalParser, SectionItemsWhenAsked) {
+    TDelphiModuleExplorer e;
+    e.AddSectionItems = true;
+    const std::string text = "unit U;\ninterface\nconst\n  A = 1;\ntype\n  TFoo = class\n"
+                             "    class var B: Integer;\n  end;\nvar\n  C: Integer;\nimplementation\nend.\n";
+    e.Explore(nullptr, false, text);
+    std::vector<std::string> sections;
+    std::function<void(TCodeItem*)> walk = [&](TCodeItem* item) {
+        item->ForEachChild([&](TCodeItem* c) {
+            if (c->Kind() == ckCodeSection) sections.push_back(c->Name() + "@" + std::to_string(c->LineNr()));
+            walk(c);
+        });
+    };
+    walk(e.Module());
+    EXPECT_EQ(sections, (std::vector<std::string>{"const@2", "type@4", "class var@6", "var@8"}));
+}
+
+} // namespace
+} // namespace wf::test

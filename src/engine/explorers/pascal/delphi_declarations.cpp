@@ -575,23 +575,6 @@ void TDelphiModuleExplorer::FieldSignatureDirectives(TFieldItem* item) {
     }
 }
 
-void TDelphiModuleExplorer::SkipSignatureDirectives() {
-    // After "FProc: procedure(X: Integer);" calling conventions may follow, each with ";".
-    for (;;) {
-        ReadToken();
-        const TPascalKeyword d = CurDirective();
-        if (!IsCallingConvention(d) &&
-            !(tok_->TokenKind() == ttIdent && IsExtraRoutineDirective(tok_->Token()))) {
-            reuse_ = true;
-            return;
-        }
-        ReadToken();
-        if (!tok_->TokenIs(";")) {
-            reuse_ = true;
-            return;
-        }
-    }
-}
 
 void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int prolog) {
     section_ = cskUndefined;

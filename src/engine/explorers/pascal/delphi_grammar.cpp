@@ -364,16 +364,7 @@ void TDelphiModuleExplorer::SectionKeyword(TPascalKeyword kw) {
     if (containerMode_) {
         if (!delphi7_ && IsClassLike(container_)) {
             section_ = kind;
-            if (AddSectionItems) {
-                auto* item = container_->AddNew<TCodeSectionItem>();
-                item->SetSectionKind(kind);
-                item->SetName(std::string(CodeSectionKindText(kind)));
-                item->SetLineNr(Line0());
-                item->SetItemStartPos(TokCol());
-                item->SetVisibility(visibility_);
-                SetHeaderEndHere(item);
-                SetEndHere(item);
-            }
+            if (AddSectionItems) AddSectionItem(kind, Line0(), TokCol());
             return;
         }
         containerMode_ = false;
@@ -381,16 +372,18 @@ void TDelphiModuleExplorer::SectionKeyword(TPascalKeyword kw) {
     if (kw == kwConst && prevKind_ == ttIdent && SameText(prevText_, "of")) return;
     if (kw == kwType && prevKind_ == ttSymbol && prevText_ == "=") return;
     section_ = kind;
-    if (AddSectionItems) {
-        auto* item = container_->AddNew<TCodeSectionItem>();
-        item->SetSectionKind(kind);
-        item->SetName(std::string(CodeSectionKindText(kind)));
-        item->SetLineNr(Line0());
-        item->SetItemStartPos(TokCol());
-        item->SetVisibility(visibility_);
-        SetHeaderEndHere(item);
-        SetEndHere(item);
-    }
+    if (AddSectionItems) AddSectionItem(kind, Line0(), TokCol());
+}
+
+void TDelphiModuleExplorer::AddSectionItem(TCodeSectionKind kind, int line, int col) {
+    auto* item = container_->AddNew<TCodeSectionItem>();
+    item->SetSectionKind(kind);
+    item->SetName(std::string(CodeSectionKindText(kind)));
+    item->SetLineNr(line);
+    item->SetItemStartPos(col);
+    item->SetVisibility(visibility_);
+    SetHeaderEndHere(item);
+    SetEndHere(item);
 }
 
 void TDelphiModuleExplorer::ClassKeyword(TPascalKeyword kw) {
@@ -430,16 +423,7 @@ void TDelphiModuleExplorer::ClassKeyword(TPascalKeyword kw) {
     case kwThreadvar:
         if (containerMode_) {
             section_ = cskClassVar;
-            if (AddSectionItems) {
-                auto* item = container_->AddNew<TCodeSectionItem>();
-                item->SetSectionKind(cskClassVar);
-                item->SetName("class var");
-                item->SetLineNr(line);
-                item->SetItemStartPos(col);
-                item->SetVisibility(visibility_);
-                SetHeaderEndHere(item);
-                SetEndHere(item);
-            }
+            if (AddSectionItems) AddSectionItem(cskClassVar, line, col);
         }
         return;
     default: reuse_ = true; return;

@@ -114,6 +114,7 @@ private:
     void CloseAll(bool recovery);
     void StartSection(TPascalKeyword kw);
     void SectionKeyword(TPascalKeyword kw);
+    void AddSectionItem(TCodeSectionKind kind, int line, int col);
     void ClassKeyword(TPascalKeyword kw);
     void VisibilitySection(TPascalKeyword kw);
     void ParseUses();
@@ -136,7 +137,6 @@ private:
     void ReadTypeText(std::string& text, bool procType);
     void ReadValueText(std::string& text);
     void SkipRecordBody();
-    void SkipSignatureDirectives();
     void FieldSignatureDirectives(TFieldItem* item);
     void SetHeaderEndHere(TCodeItem* item);
     void SetEndHere(TCodeItem* item);
