@@ -13,8 +13,6 @@ namespace {
 class CacheHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        options.SetModifiedSyncDelay(20);
-        options.SetProjectOpenDelay(0);
         unit = dir.File("Shapes.pas");
         WriteFile(unit, "unit Shapes;\ninterface\ntype\n  TShape = class end;\n"
                         "implementation\nend.\n");
@@ -35,12 +33,22 @@ protected:
     TTempDir dir;
     std::string unit;
     THostWorkspace host;
-    TRookOptions options;
-    TDebugOptions debug;
+    TCacheOptions options = TestOptions();
+    TCacheDebugSwitches debug;
+    TCacheSettingsSource Settings() {
+        return {[this] { return options; }, [this] { return debug; }};
+    }
+    static TCacheOptions TestOptions() {
+        TCacheOptions o;
+        o.ModifiedSyncDelay = 20;
+        o.ProjectOpenDelay = 0;
+        o.PersistentModuleInfo = false;
+        return o;
+    }
 };
 
 TEST_F(CacheHostTest, OpenedAndEditedBuffersAreParsedInTheBackground) {
-    THostModuleCache cache(host, nullptr, options, debug);
+    THostModuleCache cache(host, nullptr, Settings());
     THostEditBuffer* buffer = host.Open(unit);
     ASSERT_NE(buffer, nullptr);
     TModuleInfo* m = cache.Cache().FindModule(unit);
@@ -61,7 +69,7 @@ TEST_F(CacheHostTest, OpenedAndEditedBuffersAreParsedInTheBackground) {
 }
 
 TEST_F(CacheHostTest, SaveAsRenamesTheModule) {
-    THostModuleCache cache(host, nullptr, options, debug);
+    THostModuleCache cache(host, nullptr, Settings());
     host.Open(unit);
     TModuleInfo* m = cache.Cache().FindModule(unit);
     ASSERT_NE(m, nullptr);
@@ -74,8 +82,8 @@ TEST_F(CacheHostTest, SaveAsRenamesTheModule) {
 TEST_F(CacheHostTest, OptionsAndVariablesComeFromTheHost) {
     host.SetVariable("BDS", "/opt/ide");
     host.SetEnvironmentOption("LibraryPath", "$(BDS)/lib;" + dir.Path());
-    options.SetLoadEditorFiles(false);
-    THostModuleCache cache(host, nullptr, options, debug);
+    options.LoadEditorFiles = false;
+    THostModuleCache cache(host, nullptr, Settings());
     host.Open(unit);
     EXPECT_EQ(cache.Cache().FindModule(unit), nullptr) << "LoadEditorFiles is off";
     EXPECT_EQ(cache.Platform().Options().ModifiedSyncDelay, 20);
@@ -87,9 +95,9 @@ TEST_F(CacheHostTest, OptionsAndVariablesComeFromTheHost) {
 TEST_F(CacheHostTest, ProjectFilesAreTheProjectAndItsUnits) {
     std::string project = dir.File("App.dpr");
     WriteFile(project, "program App;\nuses\n  Shapes in 'Shapes.pas',\n  SysUtils;\nbegin\nend.\n");
-    options.SetLoadProjectFiles(true);
-    options.SetLoadEditorFiles(false);
-    THostModuleCache cache(host, nullptr, options, debug);
+    options.LoadProjectFiles = true;
+    options.LoadEditorFiles = false;
+    THostModuleCache cache(host, nullptr, Settings());
     host.Open(project);
     cache.Cache().ActiveProjectChanged();
     EXPECT_NE(cache.Cache().FindModule(project), nullptr);
