@@ -1,72 +1,23 @@
 #pragma once
 // The code-model enumerations that option objects store (item kinds, visibilities, bindings,
-// calling conventions, interface roots), with their identifiers for streaming. Same order and
-// values as the code model's own; they live in their own namespace so that the settings layer
-// does not depend on the model's headers.
+// calling conventions, interface roots), with their identifiers for streaming.
+#include "engine/model/model_types.h"
 #include "settings/persistent.h"
 
 namespace wf::mk {
 
-enum TCodeItemKind : uint8_t {
-    ckNone,
-    ckError,
-    ckCustom,
-    ckModule,
-    ckModuleSection,
-    ckUses,
-    ckDelegate,
-    ckFunctionPointer,
-    ckMethodReference,
-    ckVlmTag,
-    ckVar,
-    ckNameSpace,
-    ckEnum,
-    ckEnumValue,
-    ckUnhandledType,
-    ckCodeSection,
-    ckVisibility,
-    ckProcedure,
-    ckClass,
-    ckInterface,
-    ckRecord,
-    ckObject,
-    ckDispInterface,
-    ckHelper,
-    ckRecordHelper,
-    ckField,
-    ckMethod,
-    ckProperty,
-    ckEvent,
-    ckResClause,
-    ckVariantSection,
-    ckMethodImpl
-};
-
-enum TVisibility : uint8_t {
-    scDefault,
-    scStrictPrivate,
-    scPrivate,
-    scStrictProtected,
-    scProtected,
-    scPublic,
-    scPublished,
-    scAutomated
-};
-
-enum TBindingKind : uint8_t { bkStatic, bkVirtual, bkAbstract, bkOverride, bkDynamic, bkMessage };
-
-enum TCallConvention : uint8_t {
-    ccDefault,
-    ccRegister,
-    ccPascal,
-    ccCDecl,
-    ccStdCall,
-    ccExport,
-    ccSafeCall,
-    ccFar
-};
-
-enum TInterfaceRoot : uint8_t { irIInterface, irIUnknown, irUnspecified };
+// The option objects store code-model enumerations; these are the model's own types, named here
+// so that option declarations read alike.
+using wf::TBindingKind;
+using wf::TCallConvention;
+using wf::TCodeItemKind;
+using wf::TInterfaceRoot;
+using wf::TVisibility;
+using enum wf::TBindingKind;
+using enum wf::TCallConvention;
+using enum wf::TCodeItemKind;
+using enum wf::TInterfaceRoot;
+using enum wf::TVisibility;
 
 } // namespace wf::mk
 

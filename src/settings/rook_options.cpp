@@ -37,8 +37,8 @@ int TRookOptions::ClampSyncDelay(int ms) {
     return std::clamp(ms, kMinSyncDelay, kMaxSyncDelay);
 }
 
-TCodeItemKinds TRookOptions::KeepModuleSubItems(TCodeItemKinds kinds) {
-    return kinds & TCodeItemKinds{mk::ckModuleSection, mk::ckUses};
+TCodeItemKindSet TRookOptions::KeepModuleSubItems(TCodeItemKindSet kinds) {
+    return kinds & TCodeItemKindSet{mk::ckModuleSection, mk::ckUses};
 }
 
 void TRookOptions::Notify(TRookOptionsChanges changes) {

@@ -75,7 +75,7 @@ using TDesignerRestrictions = TSet<TDesignerRestriction>;
 using TDetailsDisplayOptions = TSet<TDetailsDisplayOption>;
 using TModuleToolbars = TSet<TModuleToolbar>;
 using TMemberSortOptions = TSet<TMemberSortOption>;
-using TCodeItemKinds = TSet<mk::TCodeItemKind>;
+using TCodeItemKindSet = TSet<mk::TCodeItemKind>;
 using TRookOptionsChanges = TSet<TRookOptionsChange>;
 
 // Limits of the two sync delays, in milliseconds.
@@ -121,7 +121,7 @@ inline constexpr int kMaxSyncDelay = 10000;
     P(TMemberSortOptions, MemberSortOptions, (TMemberSortOptions{dsoGroupAccess}), ocGeneral,      \
       Keep)                                                                                        \
     P(int, ModifiedSyncDelay, 2500, ocSyncDelay, ClampSyncDelay)                                   \
-    P(TCodeItemKinds, ModuleSubItems, (TCodeItemKinds{mk::ckModuleSection, mk::ckUses}),           \
+    P(TCodeItemKindSet, ModuleSubItems, (TCodeItemKindSet{mk::ckModuleSection, mk::ckUses}),           \
       ocModuleSubItems, KeepModuleSubItems)                                                        \
     P(int, OriginalPositionBookmark, 7, ocGeneral, Keep)                                           \
     P(bool, PersistentModuleInfo, true, ocGeneral, Keep)                                           \
@@ -171,7 +171,7 @@ public:
 #undef WF_ROOK_ACCESSORS
 
     static int ClampSyncDelay(int ms);
-    static TCodeItemKinds KeepModuleSubItems(TCodeItemKinds kinds);
+    static TCodeItemKindSet KeepModuleSubItems(TCodeItemKindSet kinds);
 
 private:
     friend class TRookOptionsObserver;

@@ -46,10 +46,10 @@ TEST(RookOptions, SyncDelaysAreKeptWithinLimits) {
 
 TEST(RookOptions, ModuleSubItemsKeepsOnlySectionsAndUses) {
     TRookOptions o;
-    o.SetModuleSubItems(TCodeItemKinds{mk::ckClass, mk::ckUses, mk::ckMethod});
-    EXPECT_EQ(o.ModuleSubItems(), TCodeItemKinds{mk::ckUses});
-    o.SetModuleSubItems(TCodeItemKinds::FromBits(0xFFFFFFFFu));
-    EXPECT_EQ(o.ModuleSubItems(), (TCodeItemKinds{mk::ckModuleSection, mk::ckUses}));
+    o.SetModuleSubItems(TCodeItemKindSet{mk::ckClass, mk::ckUses, mk::ckMethod});
+    EXPECT_EQ(o.ModuleSubItems(), TCodeItemKindSet{mk::ckUses});
+    o.SetModuleSubItems(TCodeItemKindSet::FromBits(0xFFFFFFFFu));
+    EXPECT_EQ(o.ModuleSubItems(), (TCodeItemKindSet{mk::ckModuleSection, mk::ckUses}));
 }
 
 TEST(RookOptions, ObserversHearRealChangesWithTheirKind) {
@@ -67,7 +67,7 @@ TEST(RookOptions, ObserversHearRealChangesWithTheirKind) {
         o.SetFontSize(12);
         o.SetLayout(1);
         o.SetWrappedToolbars({});
-        o.SetModuleSubItems(TCodeItemKinds{mk::ckClass}); // becomes empty: a change
+        o.SetModuleSubItems(TCodeItemKindSet{mk::ckClass}); // becomes empty: a change
         o.SetAutoSyncExplorer(false);
         std::vector<TRookOptionsChanges> expected{{ocSyncDelay}, {ocFont},           {ocLayout},
                                                   {ocToolbars},  {ocModuleSubItems}, {ocGeneral}};
