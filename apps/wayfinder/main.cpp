@@ -2,11 +2,21 @@
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "deps_command.h"
 #include "explore_command.h"
+#include "host/host_platform.h"
+#include "settings/folders.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
     wf::RegisterPascalExplorer();
+    // The user's data files (such as global_delegates.txt) live in the application-data folder.
+    wf::THostPlatform platform(wf::THostFolders::FromEnvironment());
+    wf::TSettingsFolders folders(platform);
+    wf::SetUserDataFolderProvider([&folders] {
+        std::string dir = folders.AppDataDir();
+        if (!dir.empty() && dir.back() == '/') dir.pop_back();
+        return dir;
+    });
     CLI::App app{"wayfinder - explore and change Delphi source through its structure"};
     app.require_subcommand(1);
     int exitCode = 0;

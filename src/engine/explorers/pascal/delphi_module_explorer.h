@@ -204,8 +204,8 @@ private:
     bool nameStopAtKeywords_ = false;
 };
 
-// The folder of the user's data files (global_delegates.txt ...). The settings layer installs
-// the real folders; until then it is $WAYFINDER_HOME/data or the XDG data folder.
+// The folder of the user's data files (global_delegates.txt ...). Programs install the settings'
+// application-data folder; without a provider it is $WAYFINDER_HOME/data or the XDG data folder.
 std::string UserDataFolder();
 void SetUserDataFolderProvider(std::function<std::string()> provider);
 
