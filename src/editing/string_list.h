@@ -2,7 +2,11 @@
 // A list of text lines with an update bracket, the working material of every editor: buffers
 // are loaded into one, commands compose their text in one, and the in-memory text control keeps
 // its lines in one. Lines carry no line-end characters.
+//
+// Each line lives in its own allocation, so inserting or deleting in the middle of a large buffer
+// moves pointers, not strings: commands insert one line at a time into units of many thousands.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +16,12 @@ namespace wf {
 class TStringList {
 public:
     TStringList() = default;
-    explicit TStringList(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit TStringList(std::vector<std::string> lines) { Assign(std::move(lines)); }
 
     int Count() const { return static_cast<int>(lines_.size()); }
     bool Empty() const { return lines_.empty(); }
     // Index checked: a line out of range throws std::out_of_range.
-    const std::string& operator[](int index) const { return lines_.at(Index(index)); }
+    const std::string& operator[](int index) const { return *lines_.at(Index(index)); }
     const std::string& Line(int index) const { return (*this)[index]; }
     void Put(int index, std::string line);
     void Add(std::string line);
@@ -25,7 +29,8 @@ public:
     void Insert(int index, std::string line);
     void Delete(int index);
     void Clear();
-    const std::vector<std::string>& Lines() const { return lines_; }
+    // A copy of the lines.
+    std::vector<std::string> Lines() const;
     void Assign(std::vector<std::string> lines);
 
     // The lines joined with CR LF after every line, the last one included.
@@ -43,7 +48,7 @@ private:
     size_t Index(int index) const { return static_cast<size_t>(index); }
     void Changed();
 
-    std::vector<std::string> lines_;
+    std::vector<std::unique_ptr<std::string>> lines_;
     int updateCount_ = 0;
     bool changedInUpdate_ = false;
     std::function<void()> onChange_;

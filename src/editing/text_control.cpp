@@ -39,7 +39,7 @@ void TTextControl::SetText(std::string_view text) {
 
 int TTextControl::TextLength() const {
     int length = 0;
-    for (const auto& l : lines_.Lines()) length += Chars(l) + kLineBreakLength;
+    for (int i = 0; i < lines_.Count(); ++i) length += Chars(lines_[i]) + kLineBreakLength;
     return std::max(length - kLineBreakLength, 0);
 }
 

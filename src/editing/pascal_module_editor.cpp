@@ -1,0 +1,281 @@
+#include "editing/pascal_module_editor.h"
+
+#include "common/exceptions.h"
+#include "common/format.h"
+#include "common/text.h"
+#include "editing/editor_messages.h"
+#include "editing/pascal_sorter.h"
+#include "editing/sort_order.h"
+#include "editing/sorting_messages.h"
+#include "engine/model/member_items.h"
+#include "engine/model/module_item.h"
+#include "engine/model/proc_items.h"
+#include "engine/model/type_items.h"
+
+#include <algorithm>
+
+namespace wf {
+
+ENothingToArrange::ENothingToArrange() : EVlmToolsException(sortmsg::kNothingToArrange) {}
+
+namespace {
+
+bool ByPosition(const TCodeItem* a, const TCodeItem* b) {
+    if (a->LineNr() != b->LineNr()) return a->LineNr() < b->LineNr();
+    return a->ItemStartPos() < b->ItemStartPos();
+}
+
+bool IsBlankText(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](unsigned char c) { return c <= ' '; });
+}
+
+} // namespace
+
+bool HasNestedTypes(const TCodeItem& cls) {
+    bool nested = false;
+    cls.ForEachChild([&](TCodeItem* child) {
+        if (InKinds(kTypeKinds | kDelegateKinds | Kinds(ckEnum, ckUnhandledType), child->Kind()))
+            nested = true;
+        if (child->Kind() == ckCodeSection &&
+            static_cast<TCodeSectionItem*>(child)->SectionKind() == cskType)
+            nested = true;
+    });
+    return nested;
+}
+
+bool HasVariantPart(const TCodeItem& cls) {
+    bool variant = false;
+    cls.ForEachChild([&](TCodeItem* child) { variant |= child->Kind() == ckVariantSection; });
+    return variant;
+}
+
+std::vector<TCodeItem*> SortableMembers(const TCodeItem& cls) {
+    std::vector<TCodeItem*> members;
+    cls.ForEachChild([&](TCodeItem* child) {
+        if (child->Kind() != ckVisibility && child->Kind() != ckCodeSection &&
+            child->LineNr() >= 0)
+            members.push_back(child);
+    });
+    std::stable_sort(members.begin(), members.end(), ByPosition);
+    return members;
+}
+
+std::vector<TCodeItem*> ClassImplementations(const TCodeItem& cls) {
+    std::vector<TCodeItem*> impls;
+    cls.ForEachChild([&](TCodeItem* child) {
+        if (child->Kind() != ckMethod) return;
+        TProcItem* impl = static_cast<TProcItem*>(child)->ImplItem();
+        if (impl && impl->LineNr() >= 0) impls.push_back(impl);
+    });
+    std::stable_sort(impls.begin(), impls.end(), ByPosition);
+    return impls;
+}
+
+TPascalModuleEditor::TPascalModuleEditor(TModuleItem* module, TEditSynchronizer& synchronizer,
+                                         TEditorInterface* view)
+    : TModuleEditor(module, synchronizer, view) {}
+
+const TPascalSortingOptions& TPascalModuleEditor::SortingOptions() const {
+    return sorting_ ? *sorting_ : PascalSortingOptions();
+}
+
+void TPascalModuleEditor::CheckCanRearrange(const TCodeItem& item) const {
+    if (item.Kind() == ckModule) return;
+    if (!InKinds(kTypeKinds, item.Kind()))
+        throw EVlmToolsException(sortmsg::kClassesAndNamespacesOnly);
+    if (HasVariantPart(item)) throw EVlmToolsException(sortmsg::kVariantRecords);
+    if (HasNestedTypes(item)) throw EVlmToolsException(sortmsg::kNestedTypes);
+    if (item.BadFormat()) throw EVlmToolsException(Format(sortmsg::kBadFormattedClass, item.Name()));
+}
+
+bool TPascalModuleEditor::ConfirmDirectives(const TClassItem& cls) {
+    if (!Has(cls.Warnings(), cwDirective)) return true;
+    return confirm_ && confirm_(Format(msg::kClassContainsDirectives, cls.Name()));
+}
+
+void TPascalModuleEditor::DefaultSort(TCodeItem& item) {
+    CheckCanRearrange(item);
+    const TPascalSortingOptions& o = SortingOptions();
+    if (item.Kind() != ckModule && !ConfirmDirectives(static_cast<TClassItem&>(item))) Abort();
+
+    std::vector<TCodeItem*> decls, impls;
+    TMemberOrder intfMode, implMode;
+    TDetailsSortOptions intfOptions, implOptions;
+    if (item.Kind() == ckModule) {
+        // Only the interface routines: a routine declared in the interface can be called from
+        // anywhere, while reordering types, constants or private routines can break the unit.
+        TCodeItem* intf = nullptr;
+        item.ForEachChild([&](TCodeItem* c) {
+            if (c->Kind() == ckModuleSection &&
+                static_cast<TModuleSectionItem*>(c)->Section() == msInterface)
+                intf = c;
+        });
+        item.ForEachChild([&](TCodeItem* c) {
+            if (c->Kind() == ckProcedure && c->LineNr() >= 0 && c->Parent() == intf && intf)
+                decls.push_back(c);
+        });
+        intfMode = o.ModuleIntfSortMode();
+        implMode = o.ModuleImplSortMode();
+    } else {
+        decls = SortableMembers(item);
+        impls = ClassImplementations(item);
+        intfMode = o.ClassIntfSortMode();
+        implMode = o.ClassImplSortMode();
+        intfOptions = o.ClassIntfSortOptions();
+        implOptions = o.ClassImplSortOptions();
+        if (intfOptions.Contains(dsoAccessLast) || implOptions.Contains(dsoAccessLast))
+            LinkAccessMethods(static_cast<TClassItem&>(item));
+    }
+    std::stable_sort(decls.begin(), decls.end(), ByPosition);
+    if (decls.empty() && impls.empty()) throw ENothingToArrange();
+
+    int flags = kRearrangeDeclarations | kRearrangeImplementations;
+    if (intfMode == moCode || decls.empty())
+        flags &= ~kRearrangeDeclarations;
+    else
+        SortMembers(decls, intfMode, intfOptions, item.Kind() != ckModule);
+    if (implMode == moCode || impls.empty()) {
+        flags &= ~kRearrangeImplementations;
+    } else {
+        for (TCodeItem* impl : impls)
+            if (auto* decl = static_cast<TProcItem*>(impl)->DeclItem())
+                impl->SetVisibility(decl->Visibility());
+        SortMembers(impls, implMode, implOptions, false);
+    }
+    if (flags) Rearrange(item, decls, flags, impls);
+}
+
+void TPascalModuleEditor::Rearrange(TCodeItem& item, const std::vector<TCodeItem*>& interfaceOrder,
+                                    int flags, const std::vector<TCodeItem*>& implementationOrder) {
+    CheckCanRearrange(item);
+    BeginEdit();
+    try {
+        std::vector<std::string> body;
+        std::unique_ptr<TQorPascalSorter> sorter;
+        const bool classBody = (flags & kRearrangeDeclarations) && item.Kind() != ckModule;
+        // Build the new body first, so that a refusal leaves the buffer untouched.
+        if (classBody) {
+            auto& cls = static_cast<TClassItem&>(item);
+            if (flags & kRegenerateDeclarations)
+                sorter = std::make_unique<TQorReformattingPascalSorter>(
+                    cls, *Lines(), SortingOptions(), Options().BlockIndention());
+            else
+                sorter = std::make_unique<TQorPascalSorter>(cls, *Lines(), SortingOptions(),
+                                                            Options().BlockIndention());
+            body = sorter->Build(interfaceOrder);
+        }
+        if (flags & kRearrangeImplementations) RearrangeImplementations(implementationOrder);
+        if (classBody) {
+            // The implementations lie below the class, so the body has not moved.
+            int first = sorter->BodyFirstLine();
+            int count = sorter->BodyLastLine() - first + 1;
+            Scratch().Assign(std::move(body));
+            ReplaceLines(nullptr, first, true, count);
+        } else if (flags & kRearrangeDeclarations) {
+            RearrangeModuleDeclarations(interfaceOrder, flags & kRegenerateDeclarations);
+        }
+        EditResult().MarkMembersChanged();
+    } catch (...) {
+        EndEdit();
+        throw;
+    }
+    EndEdit();
+}
+
+// Each routine block is its prolog and its lines; the old blocks go together with the blank
+// lines after them, and the new run is written where the first one stood, one empty line after
+// each block, so that sorting a sorted run writes the same text again.
+void TPascalModuleEditor::RearrangeImplementations(const std::vector<TCodeItem*>& order) {
+    if (order.empty()) return;
+    std::vector<TCodeItem*> byLine(order);
+    std::stable_sort(byLine.begin(), byLine.end(), ByPosition);
+    const int lineCount = Lines()->Count();
+    for (size_t i = 0; i < byLine.size(); ++i) {
+        const TCodeItem* impl = byLine[i];
+        if (impl->BadFormat() || impl->EndLine() < impl->LineNr() || impl->EndLine() >= lineCount ||
+            (i > 0 && impl->FirstLine() <= byLine[i - 1]->EndLine()))
+            throw EVlmToolsException(Format(sortmsg::kBadFormattedClass, impl->GetOwnerName()));
+    }
+    std::vector<std::string> block;
+    for (const TCodeItem* impl : order) {
+        for (int l = impl->FirstLine(); l <= impl->EndLine(); ++l) block.push_back((*Lines())[l]);
+        block.push_back("");
+    }
+    const int insertAt = byLine.front()->FirstLine();
+    for (auto it = byLine.rbegin(); it != byLine.rend(); ++it) {
+        int first = (*it)->FirstLine(), last = (*it)->EndLine();
+        while (last + 1 < Lines()->Count() && IsBlankText((*Lines())[last + 1])) ++last;
+        DeleteLines(nullptr, first, last - first + 1);
+    }
+    Scratch().Assign(std::move(block));
+    InsertScratch(nullptr, insertAt, false);
+}
+
+void TPascalModuleEditor::RearrangeModuleDeclarations(const std::vector<TCodeItem*>& order,
+                                                      bool regenerate) {
+    if (order.empty()) return;
+    std::vector<TCodeItem*> byLine(order);
+    std::stable_sort(byLine.begin(), byLine.end(), ByPosition);
+    // Only a contiguous run can move as one block: anything between two declarations would be
+    // carried past them.
+    for (size_t i = 1; i < byLine.size(); ++i)
+        for (int l = byLine[i - 1]->EndLine() + 1; l < byLine[i]->FirstLine(); ++l)
+            if (!IsBlankText((*Lines())[l])) return;
+    std::vector<std::string> block;
+    for (const TCodeItem* decl : order) {
+        if (regenerate || decl->LineNr() < 0) {
+            block.push_back(decl->GetDeclaration());
+        } else {
+            for (int l = decl->FirstLine(); l <= decl->EndLine(); ++l)
+                block.push_back((*Lines())[l]);
+        }
+        block.push_back("");
+    }
+    block.pop_back();
+    const int first = byLine.front()->FirstLine();
+    const int last = byLine.back()->EndLine();
+    Scratch().Assign(std::move(block));
+    ReplaceLines(nullptr, first, false, last - first + 1);
+}
+
+bool TPascalModuleEditor::IsBlankLine(int line) const {
+    std::string text;
+    if (!GetLine(line, text)) return false;
+    return IsBlankText(text);
+}
+
+std::vector<std::string> TPascalModuleEditor::WrapBody(const std::string& body) const {
+    TStringList lines;
+    lines.SetText(body);
+    std::vector<std::string> out{"begin"};
+    if (lines.Empty()) lines.Add("");
+    const std::string indent(size_t(Options().BlockIndention()), ' ');
+    for (const std::string& l : lines.Lines()) out.push_back(l.empty() ? l : indent + l);
+    out.push_back("end;");
+    return out;
+}
+
+std::string TPascalModuleEditor::DefaultBody(const TCodeItem& item) const {
+    std::string body;
+    if (auto* proc = dynamic_cast<const TProcItem*>(&item))
+        if (proc->MethodKind() == mkFunction || proc->MethodKind() == mkOperator)
+            body = "Result := ;";
+    if (Options().AddToDoItem()) {
+        std::string todo = Options().ToDoText();
+        ReplaceAll(todo, "<!Location!>", item.Name());
+        todo = TrimRight(todo);
+        body = body.empty() ? todo : body + "\r\n" + todo;
+    }
+    return body;
+}
+
+void RegisterPascalEditor() {
+    TModuleEditorOptions::RegisterOptionsClass(
+        lanPascal, [] { return std::make_unique<TPascalEditorOptions>(); });
+    TModuleEditorRegistry::Register(
+        lanPascal, [](TModuleItem* m, TEditSynchronizer& s, TEditorInterface* v) {
+            return std::make_unique<TPascalModuleEditor>(m, s, v);
+        });
+}
+
+} // namespace wf

@@ -1,0 +1,245 @@
+#include "editing/pascal_sorter.h"
+
+#include "common/exceptions.h"
+#include "common/format.h"
+#include "common/text.h"
+#include "editing/sorting_messages.h"
+#include "editing/string_list.h"
+#include "editing/text_helpers.h"
+#include "engine/model/member_items.h"
+#include "engine/model/module_item.h"
+#include "engine/model/type_items.h"
+
+#include <algorithm>
+
+namespace wf {
+
+namespace {
+
+bool IsStructural(const TCodeItem& item) {
+    return item.Kind() == ckVisibility || item.Kind() == ckCodeSection;
+}
+
+TFieldKind FieldKindOfSection(TCodeSectionKind kind) {
+    switch (kind) {
+    case cskClassVar: return fkStatic;
+    case cskConst: return fkConst;
+    default: return fkInstance;
+    }
+}
+
+bool IsBlank(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](unsigned char c) { return c <= ' '; });
+}
+
+// The keyword a structural item stands for, as its line must read.
+std::string StructuralKeyword(const TCodeItem& item) {
+    if (item.Kind() == ckVisibility) return std::string(VisibilityText(item.Visibility()));
+    auto& section = static_cast<const TCodeSectionItem&>(item);
+    return std::string(CodeSectionKindText(section.SectionKind()));
+}
+
+} // namespace
+
+std::string_view FieldSectionKeyword(TFieldKind kind) {
+    switch (kind) {
+    case fkStatic: return "class var";
+    case fkConst: return "const";
+    default: return "var";
+    }
+}
+
+TQorPascalSorter::TQorPascalSorter(const TClassItem& cls, const TStringList& lines,
+                                   const TSortingOptionsBase& options, int blockIndention)
+    : cls_(cls), lines_(lines), options_(options), blockIndention_(blockIndention),
+      bodyFirst_(cls.HeaderEndLine() + 1), bodyLast_(cls.EndLine() - 1) {
+    if (cls.LineNr() >= 0 && cls.LineNr() < lines.Count()) {
+        const std::string& heading = lines[cls.LineNr()];
+        classIndent_.assign(size_t(LeadingWhiteWidth(heading, blockIndention)), ' ');
+    }
+}
+
+void TQorPascalSorter::CollectRegions() {
+    regions_.clear();
+    auto inside = [&](int line) { return line >= bodyFirst_ && line <= bodyLast_; };
+    const TModuleItem* module = cls_.Module();
+    if (!module) return;
+    // Walk every region; a region with one end inside the body and the other outside is
+    // irregular. The outermost regions inside the body become blocks.
+    std::vector<std::pair<const TSourceRegion*, bool>> stack;
+    const TSourceRegion& root = module->RootRegion();
+    for (int i = 0; i < root.ChildCount(); ++i) stack.push_back({root.Child(i), false});
+    while (!stack.empty()) {
+        auto [region, parentInside] = stack.back();
+        stack.pop_back();
+        bool startIn = inside(region->StartLine());
+        bool endIn = !region->IsOpen() && inside(region->EndLine());
+        if (startIn != endIn) throw EVlmToolsException(sortmsg::kIrregularRegions);
+        if (startIn && !parentInside) regions_.push_back(region);
+        for (int i = 0; i < region->ChildCount(); ++i)
+            stack.push_back({region->Child(i), parentInside || startIn});
+    }
+    std::sort(regions_.begin(), regions_.end(),
+              [](auto* a, auto* b) { return a->StartLine() < b->StartLine(); });
+}
+
+int TQorPascalSorter::RegionOf(const TCodeItem& member) const {
+    for (size_t i = 0; i < regions_.size(); ++i)
+        if (member.LineNr() >= regions_[i]->StartLine() &&
+            member.LineNr() <= regions_[i]->EndLine())
+            return int(i);
+    return -1;
+}
+
+// Every line of the body must be blank, a keyword line, a region line, or belong to exactly one
+// member (its prolog or its own lines); anything else would be lost or doubled by the rewrite.
+void TQorPascalSorter::CheckLines() {
+    const int count = bodyLast_ - bodyFirst_ + 1;
+    if (count < 0 || bodyFirst_ <= cls_.LineNr() || bodyLast_ >= lines_.Count())
+        throw EVlmToolsException(Format(sortmsg::kSharedLines, cls_.Name()));
+    std::vector<uint8_t> claimed(size_t(count), 0);
+    auto claim = [&](int from, int to) {
+        if (from < bodyFirst_ || to > bodyLast_ || from > to)
+            throw EVlmToolsException(Format(sortmsg::kSharedLines, cls_.Name()));
+        for (int l = from; l <= to; ++l)
+            if (claimed[size_t(l - bodyFirst_)]++)
+                throw EVlmToolsException(Format(sortmsg::kSharedLines, cls_.Name()));
+    };
+    for (auto* region : regions_) claim(region->StartLine(), region->EndLine());
+    cls_.ForEachChild([&](TCodeItem* child) {
+        if (IsStructural(*child)) {
+            if (RegionOf(*child) >= 0) return;
+            claim(child->LineNr(), child->EndLine());
+            std::string text = Trim(lines_[child->LineNr()]);
+            if (child->EndLine() != child->LineNr() || !SameText(text, StructuralKeyword(*child)))
+                throw EVlmToolsException(
+                    Format(sortmsg::kOrphanLine, cls_.Name(), child->LineNr() + 1));
+            return;
+        }
+        int region = RegionOf(*child);
+        if (region >= 0) {
+            // Inside a region block: the prolog must not reach out of it.
+            if (child->FirstLine() <= regions_[size_t(region)]->StartLine() ||
+                child->EndLine() >= regions_[size_t(region)]->EndLine())
+                throw EVlmToolsException(sortmsg::kIrregularRegions);
+            return;
+        }
+        claim(child->FirstLine(), child->EndLine());
+    });
+    for (int l = bodyFirst_; l <= bodyLast_; ++l)
+        if (!claimed[size_t(l - bodyFirst_)] && !IsBlank(lines_[l]))
+            throw EVlmToolsException(Format(sortmsg::kOrphanLine, cls_.Name(), l + 1));
+}
+
+TQorPascalSorter::TState TQorPascalSorter::OldStateBefore(int line) const {
+    TState state;
+    cls_.ForEachChild([&](TCodeItem* child) {
+        if (child->LineNr() < 0 || child->LineNr() >= line) return;
+        if (child->Kind() == ckVisibility) {
+            state = TState{child->Visibility(), fkInstance, false, false};
+        } else if (child->Kind() == ckCodeSection) {
+            state.FieldKind =
+                FieldKindOfSection(static_cast<TCodeSectionItem*>(child)->SectionKind());
+            state.PreviousWasField = true;
+        } else if (child->Kind() == ckField) {
+            state.FieldKind = static_cast<TFieldItem*>(child)->FieldKind();
+            state.PreviousWasField = true;
+            state.MembersInSection = true;
+        } else {
+            state.PreviousWasField = false;
+            state.MembersInSection = true;
+        }
+    });
+    return state;
+}
+
+void TQorPascalSorter::EnterVisibility(TVisibility visibility, const TCodeItem* member) {
+    if (visibility == scDefault) {
+        if (state_.Visibility == scDefault) return;
+        // Nothing can label a section as the unlabelled one: the member would change visibility.
+        throw EVlmToolsException(Format(sortmsg::kUnableToChangeToDefault, cls_.Name(),
+                                        member ? member->Name() : std::string()));
+    }
+    Write(classIndent_ + std::string(VisibilityText(visibility)));
+    state_ = TState{visibility, fkInstance, false, false};
+}
+
+void TQorPascalSorter::EnterFieldKind(TFieldKind kind) {
+    if (kind == state_.FieldKind) return;
+    Write(classIndent_ + std::string(FieldSectionKeyword(kind)));
+    state_.FieldKind = kind;
+}
+
+void TQorPascalSorter::EmitMember(const TCodeItem& member) {
+    const bool isField = member.Kind() == ckField;
+    // Fields always open their own section after methods or properties.
+    const bool newSection =
+        member.Visibility() != state_.Visibility ||
+        (isField && !state_.PreviousWasField && state_.MembersInSection &&
+         state_.Visibility != scDefault);
+    if (newSection) EnterVisibility(member.Visibility(), &member);
+    if (isField) {
+        auto kind = static_cast<const TFieldItem&>(member).FieldKind();
+        if (kind == fkResourceString) kind = fkInstance;
+        // A field after methods in the unlabelled section needs its own field-section keyword.
+        if (!state_.PreviousWasField && !newSection && kind == state_.FieldKind &&
+            state_.MembersInSection)
+            Write(classIndent_ + std::string(FieldSectionKeyword(kind)));
+        EnterFieldKind(kind);
+    }
+    if (member.HasProlog())
+        for (int l = member.PrologLine(); l < member.LineNr(); ++l) Write(lines_[l]);
+    WriteMemberLines(member);
+    state_.PreviousWasField = isField;
+    state_.MembersInSection = true;
+}
+
+void TQorPascalSorter::WriteMemberLines(const TCodeItem& member) {
+    for (int l = member.LineNr(); l <= member.EndLine(); ++l) Write(lines_[l]);
+}
+
+void TQorPascalSorter::EmitMembers(const std::vector<TCodeItem*>& order, int region) {
+    for (TCodeItem* member : order)
+        if (RegionOf(*member) == region) EmitMember(*member);
+}
+
+void TQorPascalSorter::EmitRegion(const std::vector<TCodeItem*>& order, int region) {
+    const TSourceRegion& r = *regions_[size_t(region)];
+    if (options_.SortInRegions() && r.ChildCount() == 0) {
+        Write(lines_[r.StartLine()]);
+        EmitMembers(order, region);
+        Write(lines_[r.EndLine()]);
+    } else {
+        // Copied as it stands: the section state in force where the region began must be in
+        // force again where it lands.
+        TState before = OldStateBefore(r.StartLine());
+        if (before.Visibility != state_.Visibility) EnterVisibility(before.Visibility, nullptr);
+        if (before.FieldKind != state_.FieldKind) EnterFieldKind(before.FieldKind);
+        state_.PreviousWasField = before.PreviousWasField;
+        state_.MembersInSection = before.MembersInSection;
+        for (int l = r.StartLine(); l <= r.EndLine(); ++l) Write(lines_[l]);
+        state_ = OldStateBefore(r.EndLine() + 1);
+    }
+    Write("");
+}
+
+std::vector<std::string> TQorPascalSorter::Build(const std::vector<TCodeItem*>& order) {
+    CollectRegions();
+    CheckLines();
+    out_.clear();
+    state_ = TState{};
+    const bool top = options_.RegionPosition() == rspRegionsTop;
+    if (top)
+        for (size_t i = 0; i < regions_.size(); ++i) EmitRegion(order, int(i));
+    EmitMembers(order, -1);
+    if (!top)
+        for (size_t i = 0; i < regions_.size(); ++i) EmitRegion(order, int(i));
+    if (!top && !out_.empty() && out_.back().empty()) out_.pop_back();
+    return out_;
+}
+
+void TQorReformattingPascalSorter::WriteMemberLines(const TCodeItem& member) {
+    Write(ClassIndent() + std::string(size_t(BlockIndention()), ' ') + member.GetDeclaration());
+}
+
+} // namespace wf
