@@ -39,8 +39,8 @@ test-sanitize: deps
 
 test-tsan: deps
 	@$(CMAKE_GEN) -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_TSAN=ON -DWF_BENCH=OFF >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS)
-	@cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L tsan
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target tsan_tests
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L tsan
 
 bench: build
 	@scripts/install-deps --corpus
