@@ -1,7 +1,9 @@
 // wayfinder: explores and changes Delphi source through its structure.
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "check_sorting_command.h"
 #include "deps_command.h"
 #include "explore_command.h"
+#include "sort_command.h"
 #include "host/host_platform.h"
 #include "settings/folders.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     wf::cli::AddExploreCommand(app, exitCode);
     wf::cli::AddDepsCommand(app, exitCode);
+    wf::cli::AddSortCommand(app, exitCode);
+    wf::cli::AddCheckSortingCommand(app, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -31,6 +31,11 @@ bool IsBlankText(const std::string& line) {
 
 } // namespace
 
+bool IsStubMember(const TCodeItem& item) {
+    auto* method = dynamic_cast<const TMethodItem*>(&item);
+    return method && method->Stub();
+}
+
 bool HasNestedTypes(const TCodeItem& cls) {
     bool nested = false;
     cls.ForEachChild([&](TCodeItem* child) {
@@ -53,7 +58,7 @@ std::vector<TCodeItem*> SortableMembers(const TCodeItem& cls) {
     std::vector<TCodeItem*> members;
     cls.ForEachChild([&](TCodeItem* child) {
         if (child->Kind() != ckVisibility && child->Kind() != ckCodeSection &&
-            child->LineNr() >= 0)
+            child->LineNr() >= 0 && !IsStubMember(*child))
             members.push_back(child);
     });
     std::stable_sort(members.begin(), members.end(), ByPosition);
@@ -85,7 +90,8 @@ void TPascalModuleEditor::CheckCanRearrange(const TCodeItem& item) const {
         throw EVlmToolsException(sortmsg::kClassesAndNamespacesOnly);
     if (HasVariantPart(item)) throw EVlmToolsException(sortmsg::kVariantRecords);
     if (HasNestedTypes(item)) throw EVlmToolsException(sortmsg::kNestedTypes);
-    if (item.BadFormat()) throw EVlmToolsException(Format(sortmsg::kBadFormattedClass, item.Name()));
+    if (item.BadFormat())
+        throw EVlmToolsException(Format(sortmsg::kBadFormattedClass, item.Name()));
 }
 
 bool TPascalModuleEditor::ConfirmDirectives(const TClassItem& cls) {
@@ -262,8 +268,10 @@ std::string TPascalModuleEditor::DefaultBody(const TCodeItem& item) const {
             body = "Result := ;";
     if (Options().AddToDoItem()) {
         std::string todo = Options().ToDoText();
-        ReplaceAll(todo, "<!Location!>", item.Name());
-        todo = TrimRight(todo);
+        const std::string macro = "<!Location!>";
+        for (size_t at; (at = todo.find(macro)) != std::string::npos;)
+            todo.replace(at, macro.size(), item.Name());
+        todo = std::string(TrimRightView(todo));
         body = body.empty() ? todo : body + "\r\n" + todo;
     }
     return body;
@@ -272,10 +280,10 @@ std::string TPascalModuleEditor::DefaultBody(const TCodeItem& item) const {
 void RegisterPascalEditor() {
     TModuleEditorOptions::RegisterOptionsClass(
         lanPascal, [] { return std::make_unique<TPascalEditorOptions>(); });
-    TModuleEditorRegistry::Register(
-        lanPascal, [](TModuleItem* m, TEditSynchronizer& s, TEditorInterface* v) {
-            return std::make_unique<TPascalModuleEditor>(m, s, v);
-        });
+    TModuleEditorRegistry::Register(lanPascal,
+                                    [](TModuleItem* m, TEditSynchronizer& s, TEditorInterface* v) {
+                                        return std::make_unique<TPascalModuleEditor>(m, s, v);
+                                    });
 }
 
 } // namespace wf

@@ -1,6 +1,7 @@
 #pragma once
 // The module editor for Delphi units: member sorting and rearranging, and the layout helpers of
 // new routines.
+#include "common/exceptions.h"
 #include "editing/module_editor.h"
 #include "editing/module_editor_options.h"
 #include "editing/sorting_options.h"
@@ -69,6 +70,8 @@ private:
 // Registers the Pascal editor and its options class.
 void RegisterPascalEditor();
 
+// A method made only to hold an implementation without a declaration.
+bool IsStubMember(const TCodeItem& item);
 // True when the class holds nested types (or a type section).
 bool HasNestedTypes(const TCodeItem& cls);
 // True when the record has a variant part.

@@ -3,6 +3,7 @@
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
+#include "editing/pascal_module_editor.h"
 #include "editing/sorting_messages.h"
 #include "editing/string_list.h"
 #include "editing/text_helpers.h"
@@ -11,8 +12,11 @@
 #include "engine/model/type_items.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace wf {
+
+std::string_view FieldSectionKeyword(TFieldKind kind);
 
 namespace {
 
@@ -37,6 +41,17 @@ std::string StructuralKeyword(const TCodeItem& item) {
     if (item.Kind() == ckVisibility) return std::string(VisibilityText(item.Visibility()));
     auto& section = static_cast<const TCodeSectionItem&>(item);
     return std::string(CodeSectionKindText(section.SectionKind()));
+}
+
+// Whether the line starts with the keyword of the field section (the parser keeps a keyword
+// written on the member's own line as part of the member).
+bool OpensOwnSection(const std::string& line, TFieldKind kind) {
+    std::string_view text = TrimView(line);
+    std::string_view keyword = FieldSectionKeyword(kind);
+    if (text.size() <= keyword.size() || !SameText(text.substr(0, keyword.size()), keyword))
+        return false;
+    unsigned char next = static_cast<unsigned char>(text[keyword.size()]);
+    return !(std::isalnum(next) || next == '_');
 }
 
 } // namespace
@@ -107,6 +122,7 @@ void TQorPascalSorter::CheckLines() {
     };
     for (auto* region : regions_) claim(region->StartLine(), region->EndLine());
     cls_.ForEachChild([&](TCodeItem* child) {
+        if (child->LineNr() < 0 || IsStubMember(*child)) return;
         if (IsStructural(*child)) {
             if (RegionOf(*child) >= 0) return;
             claim(child->LineNr(), child->EndLine());
@@ -173,14 +189,18 @@ void TQorPascalSorter::EnterFieldKind(TFieldKind kind) {
 void TQorPascalSorter::EmitMember(const TCodeItem& member) {
     const bool isField = member.Kind() == ckField;
     // Fields always open their own section after methods or properties.
-    const bool newSection =
-        member.Visibility() != state_.Visibility ||
-        (isField && !state_.PreviousWasField && state_.MembersInSection &&
-         state_.Visibility != scDefault);
+    const bool newSection = member.Visibility() != state_.Visibility ||
+                            (isField && !state_.PreviousWasField && state_.MembersInSection &&
+                             state_.Visibility != scDefault);
     if (newSection) EnterVisibility(member.Visibility(), &member);
     if (isField) {
         auto kind = static_cast<const TFieldItem&>(member).FieldKind();
         if (kind == fkResourceString) kind = fkInstance;
+        if (OpensOwnSection(lines_[member.LineNr()], kind)) {
+            // "const C = 1;" on one line: the member writes its own keyword.
+            state_.FieldKind = kind;
+            state_.PreviousWasField = true;
+        }
         // A field after methods in the unlabelled section needs its own field-section keyword.
         if (!state_.PreviousWasField && !newSection && kind == state_.FieldKind &&
             state_.MembersInSection)

@@ -48,8 +48,10 @@ const TPropertyTable& TPascalSortingOptions::Properties() const {
                              &C::SetModuleImplSortMode),
         PublishedProperty<C>("ModuleIntfSortMode", &C::ModuleIntfSortMode,
                              &C::SetModuleIntfSortMode),
-        PublishedProperty<C>("RegionPosition", &C::RegionPosition, &C::SetRegionPosition),
-        PublishedProperty<C>("SortInRegions", &C::SortInRegions, &C::SetSortInRegions),
+        PublishedProperty<TSortingOptionsBase>("RegionPosition", &C::RegionPosition,
+                                               &C::SetRegionPosition),
+        PublishedProperty<TSortingOptionsBase>("SortInRegions", &C::SortInRegions,
+                                               &C::SetSortInRegions),
         PublishedProperty<C>("SortingHints", &C::SortingHints, &C::SetSortingHints),
         PublishedProperty<C>("UsesWrapWidth", &C::UsesWrapWidth, &C::SetUsesWrapWidth),
         PublishedProperty<C>("VarNormalizeMode", &C::VarNormalizeMode, &C::SetVarNormalizeMode),
@@ -61,8 +63,10 @@ const TPropertyTable& TPascalSortingOptions::Properties() const {
 const TPropertyTable& TCSharpSortingOptions::Properties() const {
     using C = TCSharpSortingOptions;
     static const TPropertyTable table{
-        PublishedProperty<C>("RegionPosition", &C::RegionPosition, &C::SetRegionPosition),
-        PublishedProperty<C>("SortInRegions", &C::SortInRegions, &C::SetSortInRegions),
+        PublishedProperty<TSortingOptionsBase>("RegionPosition", &C::RegionPosition,
+                                               &C::SetRegionPosition),
+        PublishedProperty<TSortingOptionsBase>("SortInRegions", &C::SortInRegions,
+                                               &C::SetSortInRegions),
         PublishedProperty<C>("SortingHints", &C::SortingHints, &C::SetSortingHints),
         PublishedProperty<C>("SortMode", &C::SortMode, &C::SetSortMode),
     };

@@ -74,8 +74,12 @@ public:
     const TPropertyTable& Properties() const override;
 
 #define WF_SORT_ACCESSORS(Type, Name)                                                              \
-    const Type& Name() const { return f##Name; }                                                   \
-    void Set##Name(Type v) { Assign(f##Name, std::move(v)); }
+    const Type& Name() const {                                                                     \
+        return f##Name;                                                                            \
+    }                                                                                              \
+    void Set##Name(Type v) {                                                                       \
+        Assign(f##Name, std::move(v));                                                             \
+    }
     WF_SORT_ACCESSORS(bool, AlignVarsInColumns)
     WF_SORT_ACCESSORS(TMemberOrder, ClassImplSortMode)
     WF_SORT_ACCESSORS(TDetailsSortOptions, ClassImplSortOptions)
@@ -89,7 +93,9 @@ public:
     WF_SORT_ACCESSORS(TVarNormalizeMode, VarNormalizeMode)
     WF_SORT_ACCESSORS(TVarSortMode, VarSortMode)
 #undef WF_SORT_ACCESSORS
-    int UsesWrapWidth() const { return fUsesWrapWidth; }
+    int UsesWrapWidth() const {
+        return fUsesWrapWidth;
+    }
     // Clamped to 20..999.
     void SetUsesWrapWidth(int v);
 

@@ -1,0 +1,172 @@
+#include "edit_session.h"
+
+#include "common/exceptions.h"
+#include "common/format.h"
+#include "common/text.h"
+#include "common/text_loading.h"
+#include "editing/edit_synchronizer.h"
+#include "editing/ide_edit_synchronizer.h"
+#include "editing/module_editor_options.h"
+#include "editing/pascal_module_editor.h"
+#include "editing/sorting_options.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/messages_item.h"
+#include "engine/model/module_item.h"
+#include "host/host_folders.h"
+#include "host/host_platform.h"
+#include "host/workspace.h"
+#include "ide/buffer_text.h"
+#include "settings/settings_store.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace wf::cli {
+
+void AddEditCommandOptions(CLI::App& cmd, TEditCommandOptions& options) {
+    cmd.add_flag("--dry-run", options.DryRun, "Print a unified diff instead of writing the file");
+    cmd.add_option("--option", options.Overrides,
+                   "Override a sorting or editing option, e.g. ClassIntfSortMode=moName")
+        ->type_name("NAME=VALUE");
+}
+
+void LoadEditingSettings(const TEditCommandOptions& options) {
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        RegisterPascalEditor();
+        static THostPlatform platform(THostFolders::FromEnvironment(), [](const std::string& text) {
+            std::cerr << "wayfinder: " << text << "\n";
+        });
+        TQorSettingsStore store(platform);
+        RegisterEditingOptions(store);
+        RegisterSortingOptions(store);
+        store.Load();
+    }
+    for (const std::string& assignment : options.Overrides) {
+        size_t eq = assignment.find('=');
+        if (eq == std::string::npos)
+            throw CLI::ValidationError("--option",
+                                       Format("expected NAME=VALUE, got \"%s\"", assignment));
+        std::string name = Trim(assignment.substr(0, eq));
+        std::string value = Trim(assignment.substr(eq + 1));
+        TPersistent* objects[] = {&PascalSortingOptions(),
+                                  &TModuleEditorOptions::ForLanguage(lanPascal)};
+        bool done = false;
+        for (TPersistent* object : objects) {
+            if (const TPropertyInfo* p = FindProperty(*object, name)) {
+                if (!p->SetText(*object, value))
+                    throw CLI::ValidationError("--option",
+                                               Format("\"%s\" is not a value of %s", value, name));
+                done = true;
+                break;
+            }
+        }
+        if (!done) throw CLI::ValidationError("--option", Format("unknown option \"%s\"", name));
+    }
+}
+
+int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TEditAction& action,
+             std::ostream& out, std::ostream& err) {
+    std::string bytesBefore, error;
+    if (!ReadFileBytes(file, bytesBefore, error)) {
+        err << "wayfinder: cannot read " << file << ": " << error << "\n";
+        return 1;
+    }
+    THostWorkspace workspace;
+    THostEditBuffer* buffer = workspace.Open(file, &error);
+    if (!buffer) {
+        err << "wayfinder: cannot open " << file << ": " << error << "\n";
+        return 1;
+    }
+    const std::string textBefore = ReadBufferText(*buffer);
+    TDelphiModuleExplorer explorer;
+    explorer.Explore(nullptr, false, textBefore);
+    std::unique_ptr<TModuleItem> module = explorer.TakeModule();
+    const TMessagesItem& messages = explorer.Messages();
+    if (needCleanModel) {
+        for (const auto& m : messages.MessageList())
+            if (m.Severity == msError) {
+                err << "wayfinder: " << file << " is badly formatted (" << m.Text
+                    << "); nothing changed\n";
+                return 1;
+            }
+    }
+    TIDEEditSynchronizer synchronizer(workspace, false);
+    TPascalModuleEditor editor(module.get(), synchronizer);
+    editor.SetSortingOptions(&PascalSortingOptions());
+    TEditContext context{*module, editor, messages};
+    try {
+        TEditCommand command(editor);
+        action(context);
+    } catch (const EAbort&) {
+        err << "wayfinder: " << file << ": cancelled; nothing changed\n";
+        return 1;
+    } catch (const EVlmToolsException& e) {
+        err << "wayfinder: " << file << ": " << e.what() << "; nothing changed\n";
+        return 1;
+    }
+    const std::string textAfter = ReadBufferText(*buffer);
+    if (textAfter == textBefore) return 0;
+    if (dryRun) {
+        out << UnifiedDiff(file, textBefore, textAfter);
+        return 0;
+    }
+    std::string bytesNow;
+    if (!ReadFileBytes(file, bytesNow, error) || bytesNow != bytesBefore) {
+        err << "wayfinder: " << file << " changed on disk while it was edited; nothing written\n";
+        return 1;
+    }
+    if (!workspace.Save(file, &error)) {
+        err << "wayfinder: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string UnifiedDiff(const std::string& file, const std::string& before,
+                        const std::string& after) {
+    auto a = SplitLines(before), b = SplitLines(after);
+    size_t prefix = 0;
+    while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) ++prefix;
+    size_t suffix = 0;
+    while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+           a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+        ++suffix;
+    if (prefix == a.size() && prefix == b.size()) return {};
+    const size_t context = 3;
+    size_t from = prefix > context ? prefix - context : 0;
+    size_t tailA = std::min(a.size(), a.size() - suffix + context);
+    size_t tailB = std::min(b.size(), b.size() - suffix + context);
+    std::ostringstream s;
+    s << "--- " << file << "\n+++ " << file << "\n";
+    auto range = [](size_t start, size_t count) {
+        return Format("%d,%d", count ? int(start) + 1 : int(start), int(count));
+    };
+    s << "@@ -" << range(from, tailA - from) << " +" << range(from, tailB - from) << " @@\n";
+    for (size_t i = from; i < prefix; ++i) s << " " << a[i] << "\n";
+    for (size_t i = prefix; i < a.size() - suffix; ++i) s << "-" << a[i] << "\n";
+    for (size_t i = prefix; i < b.size() - suffix; ++i) s << "+" << b[i] << "\n";
+    for (size_t i = a.size() - suffix; i < tailA; ++i) s << " " << a[i] << "\n";
+    return s.str();
+}
+
+} // namespace wf::cli
