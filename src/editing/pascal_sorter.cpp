@@ -54,6 +54,14 @@ bool OpensOwnSection(const std::string& line, TFieldKind kind) {
     return !(std::isalnum(next) || next == '_');
 }
 
+// A field-section keyword on a line of its own; the sorter writes these lines anew.
+bool IsFieldSectionLine(const std::string& line) {
+    std::string_view text = TrimView(line);
+    for (TFieldKind kind : {fkInstance, fkStatic, fkConst})
+        if (SameText(text, FieldSectionKeyword(kind))) return true;
+    return false;
+}
+
 } // namespace
 
 std::string_view FieldSectionKeyword(TFieldKind kind) {
@@ -143,7 +151,8 @@ void TQorPascalSorter::CheckLines() {
         claim(child->FirstLine(), child->EndLine());
     });
     for (int l = bodyFirst_; l <= bodyLast_; ++l)
-        if (!claimed[size_t(l - bodyFirst_)] && !IsBlank(lines_[l]))
+        if (!claimed[size_t(l - bodyFirst_)] && !IsBlank(lines_[l]) &&
+            !IsFieldSectionLine(lines_[l]))
             throw EVlmToolsException(Format(sortmsg::kOrphanLine, cls_.Name(), l + 1));
 }
 

@@ -1,0 +1,184 @@
+// sort-check: sorts every class of every unit under a folder and checks that only the order
+// changed: re-parsing gives the same members with the same declaration texts and the same
+// implementations, and sorting the result again changes nothing.
+#include "common/exceptions.h"
+#include "common/text.h"
+#include "common/text_loading.h"
+#include "editing/edit_synchronizer.h"
+#include "editing/pascal_module_editor.h"
+#include "editing/sorting_hints.h"
+#include "editing/sorting_options.h"
+#include "editing/string_list.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/messages_item.h"
+#include "engine/model/module_item.h"
+#include "engine/model/proc_items.h"
+#include "engine/model/type_items.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+using namespace wf;
+
+namespace {
+
+struct TCounts {
+    int Files = 0, FilesSkipped = 0, Sorted = 0, Failed = 0;
+    std::map<std::string, int> Skipped;
+};
+
+std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean) {
+    TDelphiModuleExplorer explorer;
+    explorer.Explore(nullptr, false, text);
+    clean = true;
+    for (const auto& m : explorer.Messages().MessageList())
+        if (m.Severity == msError) clean = false;
+    return explorer.TakeModule();
+}
+
+std::string LinesText(const TStringList& lines, int from, int to) {
+    std::string s;
+    for (int l = std::max(from, 0); l <= to && l < lines.Count(); ++l) s += Trim(lines[l]) + "\n";
+    return s;
+}
+
+// What must survive a sort: each member's declaration and text, each implementation's text.
+std::vector<std::string> Fingerprint(TCodeItem& cls, const TStringList& lines) {
+    std::vector<std::string> out;
+    for (TCodeItem* m : SortableMembers(cls))
+        out.push_back("D " + m->GetDeclaration() + "\n" +
+                      LinesText(lines, m->FirstLine(), m->EndLine()));
+    for (TCodeItem* impl : ClassImplementations(cls))
+        out.push_back("I " + LinesText(lines, impl->FirstLine(), impl->EndLine()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string ReasonOf(const std::string& message) {
+    // Group refusals by their text without the class name and line.
+    std::string r = message;
+    if (r.rfind("Cannot sort ", 0) == 0) {
+        size_t colon = r.find(": ");
+        if (colon != std::string::npos) r = "Cannot sort CLASS: " + r.substr(colon + 2);
+        size_t line = r.find("line ");
+        if (line != std::string::npos)
+            r = r.substr(0, line) + "line N" + r.substr(r.find(' ', line + 5));
+    }
+    return r;
+}
+
+// Sorts every class of the text; answers the new text and which classes (by index) were sorted.
+std::string SortAll(const std::string& text, TModuleItem& module, std::vector<bool>* sorted,
+                    TCounts* counts) {
+    TStringList lines;
+    lines.SetText(text);
+    TStringsSynchronizer sync(lines);
+    TPascalModuleEditor editor(&module, sync);
+    auto classes = TSortingHintsExtractor::ClassLikeTypes(module);
+    if (sorted) sorted->assign(classes.size(), false);
+    TEditCommand command(editor);
+    for (size_t i = classes.size(); i-- > 0;) {
+        try {
+            editor.DefaultSort(*classes[i]);
+            if (sorted) (*sorted)[i] = true;
+        } catch (const ENothingToArrange&) {
+            if (counts) counts->Skipped["Nothing to rearrange"]++;
+        } catch (const EAbort&) {
+            if (counts) counts->Skipped["contains compiler directives (not confirmed)"]++;
+        } catch (const EVlmToolsException& e) {
+            if (counts) counts->Skipped[ReasonOf(e.what())]++;
+        }
+    }
+    return lines.Text();
+}
+
+void CheckFile(const std::string& path, TCounts& counts) {
+    LoadResult loaded = LoadTextFile(path);
+    if (!loaded.decoded) return;
+    ++counts.Files;
+    const std::string& original = loaded.decoded->text;
+    bool clean = false;
+    auto before = Parse(original, clean);
+    if (!clean) {
+        ++counts.FilesSkipped;
+        return;
+    }
+    TStringList originalLines;
+    originalLines.SetText(original);
+    std::vector<std::vector<std::string>> fingerprints;
+    std::vector<std::string> names;
+    for (TCodeItem* cls : TSortingHintsExtractor::ClassLikeTypes(*before)) {
+        fingerprints.push_back(Fingerprint(*cls, originalLines));
+        names.push_back(cls->Name());
+    }
+    std::vector<bool> sorted;
+    std::string once = SortAll(original, *before, &sorted, &counts);
+    auto after = Parse(once, clean);
+    auto classes = TSortingHintsExtractor::ClassLikeTypes(*after);
+    TStringList onceLines;
+    onceLines.SetText(once);
+    auto fail = [&](const std::string& name, const std::string& why) {
+        ++counts.Failed;
+        std::cout << "FAILED " << path << ": " << name << ": " << why << "\n";
+    };
+    if (!clean || classes.size() != names.size()) {
+        for (size_t i = 0; i < sorted.size(); ++i)
+            if (sorted[i]) fail(names[i], "the sorted unit does not parse the same");
+        return;
+    }
+    std::vector<bool> failed(names.size(), false);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!sorted[i]) continue;
+        if (classes[i]->Name() != names[i] ||
+            Fingerprint(*classes[i], onceLines) != fingerprints[i]) {
+            fail(names[i], "members or implementations changed");
+            failed[i] = true;
+        }
+    }
+    std::string twice = SortAll(once, *after, nullptr, nullptr);
+    if (twice != once) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (sorted[i] && !failed[i]) {
+                fail(names[i], "a second sort changed the unit");
+                failed[i] = true;
+            }
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        if (sorted[i] && !failed[i]) ++counts.Sorted;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: sort-check FOLDER...\n";
+        return 2;
+    }
+    RegisterPascalExplorer();
+    RegisterPascalEditor();
+    TCounts counts;
+    for (int a = 1; a < argc; ++a) {
+        std::error_code ec;
+        std::vector<std::string> files;
+        for (auto it = std::filesystem::recursive_directory_iterator(argv[a], ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            std::string ext = it->path().extension().string();
+            if (it->is_regular_file() && (SameText(ext, ".pas") || SameText(ext, ".pp")))
+                files.push_back(it->path().string());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) CheckFile(f, counts);
+    }
+    int skipped = 0;
+    for (auto& [reason, n] : counts.Skipped) skipped += n;
+    std::cout << "files: " << counts.Files
+              << " (not parsed cleanly, left out: " << counts.FilesSkipped << ")\n";
+    std::cout << "classes sorted: " << counts.Sorted << "\n";
+    std::cout << "classes skipped: " << skipped << "\n";
+    for (auto& [reason, n] : counts.Skipped) std::cout << "  " << n << "  " << reason << "\n";
+    std::cout << "classes failed: " << counts.Failed << "\n";
+    return counts.Failed ? 1 : 0;
+}

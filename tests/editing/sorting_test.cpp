@@ -1,0 +1,283 @@
+#include "common/exceptions.h"
+#include "editing/edit_synchronizer.h"
+#include "editing/pascal_module_editor.h"
+#include "editing/sort_order.h"
+#include "editing/sorting_hints.h"
+#include "editing/sorting_messages.h"
+#include "editing/sorting_options.h"
+#include "editing/string_list.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/messages_item.h"
+#include "engine/model/module_item.h"
+#include "engine/model/type_items.h"
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+// A parsed unit in a line list, with a Pascal editor over it.
+struct Unit {
+    TStringList lines;
+    std::unique_ptr<TModuleItem> module;
+    TStringsSynchronizer sync{lines};
+    TPascalSortingOptions options;
+    std::unique_ptr<TPascalModuleEditor> editor;
+
+    explicit Unit(const std::string& text) {
+        RegisterPascalExplorer();
+        RegisterPascalEditor();
+        lines.SetText(text);
+        TDelphiModuleExplorer explorer;
+        explorer.Explore(nullptr, false, text);
+        module = explorer.TakeModule();
+        editor = std::make_unique<TPascalModuleEditor>(module.get(), sync);
+        editor->SetSortingOptions(&options);
+    }
+    TCodeItem& Class(const std::string& name) {
+        for (TCodeItem* c : TSortingHintsExtractor::ClassLikeTypes(*module))
+            if (c->Name() == name) return *c;
+        throw std::runtime_error("no class " + name);
+    }
+    std::string Sort(const std::string& name) {
+        TEditCommand command(*editor);
+        editor->DefaultSort(Class(name));
+        return lines.Text();
+    }
+    // Member names in the order the comparator gives.
+    std::vector<std::string> Order(const std::string& name, TMemberOrder mode,
+                                   TDetailsSortOptions opts = {}) {
+        auto& cls = Class(name);
+        if (opts.Contains(dsoAccessLast)) LinkAccessMethods(static_cast<TClassItem&>(cls));
+        auto members = SortableMembers(cls);
+        SortMembers(members, mode, opts, true);
+        std::vector<std::string> names;
+        for (auto* m : members) names.push_back(m->Name());
+        return names;
+    }
+};
+
+std::string UnitText(const std::string& classBody, const std::string& impl = "") {
+    return "unit U;\r\n\r\ninterface\r\n\r\ntype\r\n  TFoo = class\r\n" + classBody +
+           "  end;\r\n\r\nimplementation\r\n\r\n" + impl + "end.\r\n";
+}
+
+using Names = std::vector<std::string>;
+
+TEST(SortingOptions, DefaultsClampsAndBatchedNotifications) {
+    TPascalSortingOptions o;
+    EXPECT_EQ(o.ClassIntfSortMode(), moVisibilityKind);
+    EXPECT_EQ(o.ClassImplSortMode(), moKind);
+    EXPECT_EQ(o.ModuleIntfSortMode(), moName);
+    EXPECT_EQ(o.ModuleImplSortMode(), moCode);
+    EXPECT_EQ(o.SortingHints(), TQorSortingHints{shShowHints});
+    EXPECT_EQ(o.UsesWrapWidth(), 80);
+
+    std::vector<int> heard;
+    TSortingOptionsObserver observer([&](int code) { heard.push_back(code); });
+    o.SetUsesWrapWidth(5);
+    EXPECT_EQ(o.UsesWrapWidth(), 20);
+    o.SetUsesWrapWidth(5000);
+    EXPECT_EQ(o.UsesWrapWidth(), 999);
+    o.SetUsesWrapWidth(999); // no real change: no notification
+    EXPECT_EQ(heard, (std::vector<int>{1, 1}));
+
+    heard.clear();
+    o.BeginUpdate();
+    o.BeginUpdate();
+    o.SetClassIntfSortMode(moName);
+    o.SetForceSingleLineUses(true);
+    o.EndUpdate();
+    EXPECT_TRUE(heard.empty()) << "only the outermost EndUpdate notifies";
+    o.EndUpdate();
+    EXPECT_EQ(heard, (std::vector<int>{1}));
+    o.BeginUpdate();
+    o.EndUpdate();
+    EXPECT_EQ(heard.size(), 1u) << "a bracket without changes stays quiet";
+
+    // The store streams the properties by name.
+    const TPropertyInfo* p = FindProperty(o, "ClassIntfSortOptions");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->SetText(o, "[dsoAccessLast,dsoMsgHandlersLast]"));
+    EXPECT_TRUE(o.ClassIntfSortOptions().Contains(dsoMsgHandlersLast));
+    EXPECT_EQ(&SortingOptions(2), static_cast<TSortingOptionsBase*>(&CSharpSortingOptions()));
+    EXPECT_EQ(&SortingOptions(7), static_cast<TSortingOptionsBase*>(&PascalSortingOptions()));
+}
+
+TEST(SortComparator, ModesWeightsAndDetailOptions) {
+    Unit u(UnitText("  private\r\n"
+                    "    FValue: Integer;\r\n"
+                    "    class var FCount: Integer;\r\n"
+                    "    procedure Zap;\r\n"
+                    "    function GetValue: Integer;\r\n"
+                    "    procedure SetValue(V: Integer);\r\n"
+                    "    procedure WMPaint(var M); message 15;\r\n"
+                    "  public\r\n"
+                    "    const Max = 3;\r\n"
+                    "    constructor Create;\r\n"
+                    "    destructor Destroy; override;\r\n"
+                    "    procedure Apply;\r\n"
+                    "    property Value: Integer read GetValue write SetValue;\r\n"));
+    EXPECT_EQ(u.Order("TFoo", moVisibilityKind),
+              (Names{"FValue", "FCount", "GetValue", "SetValue", "WMPaint", "Zap", "Max", "Create",
+                     "Destroy", "Apply", "Value"}));
+    EXPECT_EQ(u.Order("TFoo", moKind),
+              (Names{"Max", "FValue", "FCount", "Create", "Destroy", "Apply", "GetValue",
+                     "SetValue", "WMPaint", "Zap", "Value"}))
+        << "constants, instance fields, class fields, then methods by kind";
+    EXPECT_EQ(u.Order("TFoo", moKind, {dsoAccessLast, dsoMsgHandlersLast}),
+              (Names{"Max", "FValue", "FCount", "Create", "Destroy", "Apply", "Zap", "GetValue",
+                     "SetValue", "WMPaint", "Value"}))
+        << "access methods after the other methods (getter first), message handlers after them";
+    EXPECT_EQ(u.Order("TFoo", moName),
+              (Names{"Apply", "Create", "Destroy", "FCount", "FValue", "GetValue", "Max",
+                     "SetValue", "Value", "WMPaint", "Zap"}));
+}
+
+TEST(SortComparator, UnlabelledFirstSectionStaysAheadInEveryMode) {
+    Unit u(UnitText("    procedure Zeta;\r\n"
+                    "    FFirst: Integer;\r\n"
+                    "  public\r\n"
+                    "    AAA: Integer;\r\n"
+                    "    procedure Alpha;\r\n"));
+    for (TMemberOrder mode : {moName, moVisibility, moKind, moVisibilityKind, moKindVisibility}) {
+        Names order = u.Order("TFoo", mode);
+        EXPECT_EQ(Names(order.begin(), order.begin() + 2), (Names{"FFirst", "Zeta"}))
+            << "mode " << EnumName(mode);
+    }
+}
+
+TEST(SortComparator, OverloadsStayTogetherInAFixedOrder) {
+    Unit u(UnitText("  public\r\n"
+                    "    procedure Load(const S: string); overload;\r\n"
+                    "    procedure Load(N: Integer); overload;\r\n"));
+    auto members = SortableMembers(u.Class("TFoo"));
+    ASSERT_EQ(members.size(), 2u);
+    // The model's name comparison tells overloads apart by their parameter signatures, so the
+    // order of two overloads does not depend on where they stood.
+    TMemberComparator cmp(moName, {}, true);
+    int ab = cmp.Compare(*members[0], *members[1]);
+    EXPECT_NE(ab, 0);
+    EXPECT_EQ(ab > 0, cmp.Compare(*members[1], *members[0]) < 0);
+}
+
+TEST(DefaultSort, RewritesSectionsAndOrdersImplementations) {
+    Unit u(UnitText("  private\r\n"
+                    "    procedure SetA(V: Integer);\r\n"
+                    "    FA: Integer;\r\n"
+                    "  public\r\n"
+                    "    { Makes one }\r\n"
+                    "    constructor Create;\r\n"
+                    "  var\r\n"
+                    "    FB: Integer;\r\n"
+                    "    const C = 1;\r\n",
+                    "procedure TFoo.SetA(V: Integer);\r\nbegin\r\nend;\r\n\r\n"
+                    "constructor TFoo.Create;\r\nbegin\r\nend;\r\n\r\n"));
+    EXPECT_EQ(u.Sort("TFoo"),
+              UnitText("  private\r\n"
+                       "    FA: Integer;\r\n"
+                       "    procedure SetA(V: Integer);\r\n"
+                       "  public\r\n"
+                       "    const C = 1;\r\n"
+                       "  var\r\n"
+                       "    FB: Integer;\r\n"
+                       "    { Makes one }\r\n"
+                       "    constructor Create;\r\n",
+                       "constructor TFoo.Create;\r\nbegin\r\nend;\r\n\r\n"
+                       "procedure TFoo.SetA(V: Integer);\r\nbegin\r\nend;\r\n\r\n"));
+    // Sorting the result again changes nothing.
+    Unit again(u.lines.Text());
+    EXPECT_EQ(again.Sort("TFoo"), u.lines.Text());
+}
+
+TEST(DefaultSort, CodeOrderForBothListsLeavesTheClassAlone) {
+    const std::string text = UnitText("  public\r\n    procedure B;\r\n    procedure A;\r\n",
+                                      "procedure TFoo.B;\r\nbegin\r\nend;\r\n\r\n"
+                                      "procedure TFoo.A;\r\nbegin\r\nend;\r\n\r\n");
+    Unit u(text);
+    u.options.SetClassIntfSortMode(moCode);
+    u.options.SetClassImplSortMode(moCode);
+    EXPECT_EQ(u.Sort("TFoo"), text);
+}
+
+TEST(DefaultSort, RefusalsLeaveTheSourceUnchanged) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"region ends after the class",
+         "  {$REGION 'r'}\r\n  public\r\n    procedure B;\r\n    procedure A;\r\n",
+         sortmsg::kIrregularRegions},
+        {"nested type",
+         "  public type\r\n    TInner = Integer;\r\n  public\r\n    procedure B;\r\n",
+         sortmsg::kNestedTypes},
+        {"two members on one line", "  public\r\n    procedure B; procedure A;\r\n", ""},
+        {"stray comment after the members",
+         "  public\r\n    procedure B;\r\n    procedure A;\r\n"
+         "    // the end\r\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = UnitText(c.body);
+        if (std::string(c.name) == "region ends after the class")
+            text = UnitText(c.body).replace(UnitText(c.body).find("  end;"), 8,
+                                            "  end;\r\n  {$ENDREGION}\r\n");
+        Unit u(text);
+        try {
+            u.Sort("TFoo");
+            ADD_FAILURE() << c.name << ": no refusal";
+        } catch (const EVlmToolsException& e) {
+            if (!c.message.empty()) EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+        }
+        EXPECT_EQ(u.lines.Text(), text) << c.name;
+    }
+}
+
+TEST(DefaultSort, RegionsMoveAsBlocksWithTheirSection) {
+    Unit u(UnitText("  public\r\n"
+                    "    procedure B;\r\n"
+                    "    {$REGION 'helpers'}\r\n"
+                    "    procedure Y;\r\n"
+                    "    procedure X;\r\n"
+                    "    {$ENDREGION}\r\n"
+                    "  private\r\n"
+                    "    procedure A;\r\n"));
+    u.options.SetClassImplSortMode(moCode);
+    EXPECT_EQ(u.Sort("TFoo"), UnitText("  public\r\n"
+                                       "    {$REGION 'helpers'}\r\n"
+                                       "    procedure Y;\r\n"
+                                       "    procedure X;\r\n"
+                                       "    {$ENDREGION}\r\n"
+                                       "\r\n"
+                                       "  private\r\n"
+                                       "    procedure A;\r\n"
+                                       "  public\r\n"
+                                       "    procedure B;\r\n"))
+        << "the region keeps the visibility it had";
+}
+
+TEST(CheckSorted, HintsNameTheClassAtItsLine) {
+    Unit u("unit U;\r\ninterface\r\ntype\r\n"
+           "  TGood = class\r\n  public\r\n    procedure A;\r\n    procedure B;\r\n  end;\r\n"
+           "  TBad = class\r\n  public\r\n    procedure B;\r\n    procedure A;\r\n  end;\r\n"
+           "  TRec = record\r\n    B: Integer;\r\n    A: Integer;\r\n  end;\r\n"
+           "implementation\r\nend.\r\n");
+    u.options.SetClassIntfSortMode(moName);
+    TMessagesItem hints;
+    TSortingHintsExtractor extractor(u.options);
+    EXPECT_EQ(extractor.CheckSorted(*u.module, hints), 1) << "records only with shRecords";
+    ASSERT_EQ(hints.MsgCount(), 1);
+    EXPECT_EQ(hints.Messages(0).Text, "TBad is not sorted");
+    EXPECT_EQ(hints.Messages(0).Line, 9);
+    EXPECT_EQ(hints.Messages(0).Category, "Unsorted classes");
+
+    u.options.SetSortingHints({shRecords});
+    TMessagesItem none;
+    EXPECT_EQ(extractor.CheckSorted(*u.module, none), 0) << "hints are off without shShowHints";
+    EXPECT_EQ(extractor.CheckSorted(*u.module, none, true), 2) << "an explicit check runs anyway";
+}
+
+} // namespace
+} // namespace wf
