@@ -198,7 +198,7 @@ void TModuleCache::RemoveModule(TModuleInfo& module) {
     int index = modules_.IndexOf(&module);
     if (index < 0) return;
     StopDelayTimer(module);
-    delegates_.erase(module.Key());
+    DropDelegates(module.Key());
     modules_.Delete(index);
 }
 
@@ -206,7 +206,8 @@ void TModuleCache::Clear() {
     {
         TCriticalSectionGuard guard(*section_);
         for (TModuleInfo* m : modules_) StopDelayTimer(*m);
-        delegates_.clear();
+        delegatesByName_.clear();
+        delegateNamesOf_.clear();
         modules_.Clear();
     }
     window_->Post(kMsgListChanged, 1, 0);
@@ -472,36 +473,46 @@ bool TModuleCache::CanCacheFile(const std::string& fileName) {
 
 // --- Delegate index
 
+void TModuleCache::DropDelegates(int32_t key) {
+    auto names = delegateNamesOf_.find(key);
+    if (names == delegateNamesOf_.end()) return;
+    for (const std::string& name : names->second) {
+        auto it = delegatesByName_.find(name);
+        if (it == delegatesByName_.end()) continue;
+        std::erase_if(it->second, [key](const TDelegateEntry& e) { return e.Key == key; });
+        if (it->second.empty()) delegatesByName_.erase(it);
+    }
+    delegateNamesOf_.erase(names);
+}
+
 void TModuleCache::RebuildDelegateIndex(TModuleInfo& module) {
-    std::vector<TDelegateEntry> entries;
+    DropDelegates(module.Key());
+    std::vector<std::string> names;
     for (TTypeItem* type : module.Model()->Types()) {
         if (!InKinds(kDelegateKinds, type->Kind()) || !IsTopLevel(*type)) continue;
         auto* source = dynamic_cast<TDelegateItem*>(type);
         if (!source) continue;
         auto copy = std::make_shared<TDelegateItem>(source->Kind());
         copy->Assign(*source);
-        entries.push_back(TDelegateEntry{module.Language(), std::move(copy)});
+        std::string name = UpperCase(source->Name());
+        delegatesByName_[name].push_back(TDelegateEntry{module.Key(), module.Language(), copy});
+        names.push_back(std::move(name));
     }
-    if (entries.empty())
-        delegates_.erase(module.Key());
-    else
-        delegates_[module.Key()] = std::move(entries);
+    if (!names.empty()) delegateNamesOf_[module.Key()] = std::move(names);
 }
 
 std::unique_ptr<TDelegateItem> TModuleCache::FindDelegate(std::string_view name,
                                                           TSourceLanguageKind language) {
     TCriticalSectionGuard guard(*section_);
+    auto it = delegatesByName_.find(UpperCase(name));
+    if (it == delegatesByName_.end()) return nullptr;
     const TSourceLanguage& lang = LanguageOf(language);
-    for (TModuleInfo* m : modules_) {
-        auto it = delegates_.find(m->Key());
-        if (it == delegates_.end()) continue;
-        for (const TDelegateEntry& e : it->second)
-            if (e.Language == language && lang.SameNames(e.Item->Name(), name)) {
-                auto copy = std::make_unique<TDelegateItem>(e.Item->Kind());
-                copy->Assign(*e.Item);
-                return copy;
-            }
-    }
+    for (const TDelegateEntry& e : it->second)
+        if (e.Language == language && lang.SameNames(e.Item->Name(), name)) {
+            auto copy = std::make_unique<TDelegateItem>(e.Item->Kind());
+            copy->Assign(*e.Item);
+            return copy;
+        }
     return nullptr;
 }
 
@@ -509,10 +520,11 @@ std::vector<std::string> TModuleCache::DelegateNames(TSourceLanguageKind languag
     TCriticalSectionGuard guard(*section_);
     std::vector<std::string> names;
     for (TModuleInfo* m : modules_) {
-        auto it = delegates_.find(m->Key());
-        if (it == delegates_.end()) continue;
-        for (const TDelegateEntry& e : it->second)
-            if (e.Language == language) names.push_back(e.Item->Name());
+        auto own = delegateNamesOf_.find(m->Key());
+        if (own == delegateNamesOf_.end()) continue;
+        for (const std::string& upper : own->second)
+            for (const TDelegateEntry& e : delegatesByName_[upper])
+                if (e.Key == m->Key() && e.Language == language) names.push_back(e.Item->Name());
     }
     return names;
 }

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace wf {
@@ -203,12 +204,16 @@ protected:
 
 private:
     void RebuildDelegateIndex(TModuleInfo& module);
+    void DropDelegates(int32_t key);
     struct TDelegateEntry {
+        int32_t Key;
         TSourceLanguageKind Language;
         std::shared_ptr<const TDelegateItem> Item;
     };
-    // By module key; under the critical section.
-    std::map<int32_t, std::vector<TDelegateEntry>> delegates_;
+    // Under the critical section: entries by upper-cased name (the parser asks for every
+    // property type, so a lookup must not walk the modules), and the names of each module.
+    std::unordered_map<std::string, std::vector<TDelegateEntry>> delegatesByName_;
+    std::map<int32_t, std::vector<std::string>> delegateNamesOf_;
 };
 
 // Holds a module's lock for one scope.

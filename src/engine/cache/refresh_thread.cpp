@@ -60,12 +60,16 @@ bool TModuleRefreshThread::Step(TShared& s) {
         TCriticalSectionGuard guard(*s.Section);
         if (s.Terminated.load(std::memory_order_acquire)) return false;
         TModuleCache& cache = *s.Cache;
-        bool work = false;
+        bool work = false, moreQueued = false;
         for (TModuleInfo* m : cache.modules_) {
             TModuleState state = m->State();
             if (state == misStale) {
                 (m->IsLocked() ? lockedStale : work) = true;
             } else if (state == misQueued) {
+                if (taken) {
+                    moreQueued = true;
+                    break;
+                }
                 taken = m;
                 m->AddRef();
                 // The snapshot moves to the thread: the cache keeps no copy of the source.
@@ -73,10 +77,11 @@ bool TModuleRefreshThread::Step(TShared& s) {
                 m->snapshot_.clear();
                 encodingError = m->encodingError_;
                 cache.SetState(*m, misParsing);
-                break;
             }
         }
-        if (!taken && work && !cache.scheduling_) s.Window->Post(kMsgSchedule);
+        // Asking for the next batch while the last queued module is parsed keeps the main
+        // thread's reading from holding up the parsing.
+        if (!moreQueued && work && !cache.scheduling_) s.Window->Post(kMsgSchedule);
         if (taken) {
             try {
                 parser = cache.CreateModuleParser(*taken);
