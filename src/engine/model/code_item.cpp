@@ -376,16 +376,27 @@ void TCodeItem::ShiftLines(int32_t fromLine, int32_t delta) {
     }
 }
 
+// Children lie within their parent's lines, so a child that ends above the edit keeps all of its
+// own and its children's lines: its subtree need not be visited.
+static bool EndsAbove(const TCodeItem* item, int32_t fromLine) {
+    const int32_t last = item->LastLine();
+    return last >= 0 && last < fromLine && item->LineNr() >= 0;
+}
+
 void TCodeItem::LinesInserted(const TCodeItem* except, int32_t fromLine, int32_t count) {
     if (count <= 0) return;
     if (this != except) ShiftLines(fromLine, count);
-    ForEachChild([&](TCodeItem* c) { c->LinesInserted(except, fromLine, count); });
+    ForEachChild([&](TCodeItem* c) {
+        if (!EndsAbove(c, fromLine)) c->LinesInserted(except, fromLine, count);
+    });
 }
 
 void TCodeItem::LinesDeleted(const TCodeItem* except, int32_t fromLine, int32_t count) {
     if (count <= 0) return;
     if (this != except) ShiftLines(fromLine, -count);
-    ForEachChild([&](TCodeItem* c) { c->LinesDeleted(except, fromLine, count); });
+    ForEachChild([&](TCodeItem* c) {
+        if (!EndsAbove(c, fromLine)) c->LinesDeleted(except, fromLine, count);
+    });
 }
 
 // --- Texts and comparison
