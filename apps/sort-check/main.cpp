@@ -44,16 +44,57 @@ std::string LinesText(const TStringList& lines, int from, int to) {
     return s;
 }
 
+// An implementation's text without the blank lines it ends with (the sort writes one blank line
+// after each), and with the lines of the types declared inside it taken as a set, since those
+// types are sorted in their own right.
+std::string ImplementationText(const TCodeItem& impl, const TStringList& lines,
+                               const std::vector<TCodeItem*>& types) {
+    int last = std::min(impl.EndLine(), lines.Count() - 1);
+    while (last > impl.LineNr() && Trim(lines[last]).empty()) --last;
+    std::string s;
+    std::vector<std::string> local;
+    for (int l = std::max(impl.FirstLine(), 0); l <= last; ++l) {
+        bool inType = std::any_of(types.begin(), types.end(), [&](const TCodeItem* t) {
+            return t->LineNr() > impl.LineNr() && t->LineNr() < l && l < t->EndLine();
+        });
+        (inType ? local.emplace_back() : s) += Trim(lines[l]) + "\n";
+    }
+    std::sort(local.begin(), local.end());
+    for (const auto& line : local) s += "  " + line;
+    return s;
+}
+
 // What must survive a sort: each member's declaration and text, each implementation's text.
-std::vector<std::string> Fingerprint(TCodeItem& cls, const TStringList& lines) {
+std::vector<std::string> Fingerprint(TCodeItem& cls, const TStringList& lines,
+                                     const std::vector<TCodeItem*>& types) {
     std::vector<std::string> out;
     for (TCodeItem* m : SortableMembers(cls))
         out.push_back("D " + m->GetDeclaration() + "\n" +
                       LinesText(lines, m->FirstLine(), m->EndLine()));
     for (TCodeItem* impl : ClassImplementations(cls))
-        out.push_back("I " + LinesText(lines, impl->FirstLine(), impl->EndLine()));
+        out.push_back("I " + ImplementationText(*impl, lines, types));
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The first entry lost by the sort and the first one it made up, to tell why a class failed.
+std::string FirstDifference(const std::vector<std::string>& before,
+                            const std::vector<std::string>& after) {
+    auto firstOf = [](const std::vector<std::string>& in, const std::vector<std::string>& other) {
+        for (const auto& f : in)
+            if (!std::binary_search(other.begin(), other.end(), f)) return f;
+        return std::string();
+    };
+    std::string lost = firstOf(before, after), made = firstOf(after, before);
+    // Show both from a little before where they part.
+    size_t at = std::mismatch(lost.begin(), lost.begin() + long(std::min(lost.size(), made.size())),
+                              made.begin())
+                    .first -
+                lost.begin();
+    size_t from = at > 150 ? at - 150 : 0;
+    auto clip = [&](const std::string& s) { return s.substr(std::min(from, s.size()), 400); };
+    return "\n  lost: " + lost.substr(0, 80) + "\n  ...: " + clip(lost) + "\n  made: ..." +
+           clip(made);
 }
 
 std::string ReasonOf(const std::string& message) {
@@ -62,6 +103,8 @@ std::string ReasonOf(const std::string& message) {
     if (r.rfind("Cannot sort ", 0) == 0) {
         size_t colon = r.find(": ");
         if (colon != std::string::npos) r = "Cannot sort CLASS: " + r.substr(colon + 2);
+        if (size_t member = r.rfind(" ("); member != std::string::npos && r.back() == ')')
+            r = r.substr(0, member) + " (MEMBER)";
         size_t line = r.find("line ");
         if (line != std::string::npos)
             r = r.substr(0, line) + "line N" + r.substr(r.find(' ', line + 5));
@@ -109,8 +152,9 @@ void CheckFile(const std::string& path, TCounts& counts) {
     originalLines.SetText(original);
     std::vector<std::vector<std::string>> fingerprints;
     std::vector<std::string> names;
-    for (TCodeItem* cls : TSortingHintsExtractor::ClassLikeTypes(*before)) {
-        fingerprints.push_back(Fingerprint(*cls, originalLines));
+    const auto beforeTypes = TSortingHintsExtractor::ClassLikeTypes(*before);
+    for (TCodeItem* cls : beforeTypes) {
+        fingerprints.push_back(Fingerprint(*cls, originalLines, beforeTypes));
         names.push_back(cls->Name());
     }
     std::vector<bool> sorted;
@@ -132,8 +176,10 @@ void CheckFile(const std::string& path, TCounts& counts) {
     for (size_t i = 0; i < names.size(); ++i) {
         if (!sorted[i]) continue;
         if (classes[i]->Name() != names[i] ||
-            Fingerprint(*classes[i], onceLines) != fingerprints[i]) {
-            fail(names[i], "members or implementations changed");
+            Fingerprint(*classes[i], onceLines, classes) != fingerprints[i]) {
+            fail(names[i], "members or implementations changed" +
+                               FirstDifference(fingerprints[i],
+                                               Fingerprint(*classes[i], onceLines, classes)));
             failed[i] = true;
         }
     }

@@ -29,6 +29,12 @@ bool IsBlankText(const std::string& line) {
     return std::all_of(line.begin(), line.end(), [](unsigned char c) { return c <= ' '; });
 }
 
+// The class an implementation belongs to, for messages.
+std::string ClassNameOf(const TCodeItem& impl) {
+    auto* decl = static_cast<const TProcItem&>(impl).DeclItem();
+    return decl && decl->Parent() ? decl->Parent()->Name() : impl.GetOwnerName();
+}
+
 } // namespace
 
 bool IsStubMember(const TCodeItem& item) {
@@ -200,11 +206,21 @@ void TPascalModuleEditor::RearrangeImplementations(const std::vector<TCodeItem*>
         const TCodeItem* impl = byLine[i];
         if (impl->BadFormat() || impl->EndLine() < impl->LineNr() || impl->EndLine() >= lineCount ||
             (i > 0 && impl->FirstLine() <= byLine[i - 1]->EndLine()))
-            throw EVlmToolsException(Format(sortmsg::kBadFormattedClass, impl->GetOwnerName()));
+            throw EVlmToolsException(Format(sortmsg::kBadFormattedClass, ClassNameOf(*impl)));
+        // The run moves as one block: whatever stands between two implementations (helper
+        // routines, constants they use, conditional directives) would end up on the wrong side.
+        if (i > 0)
+            for (int l = byLine[i - 1]->EndLine() + 1; l < impl->FirstLine(); ++l)
+                if (!IsBlankText((*Lines())[l]))
+                    throw EVlmToolsException(
+                        Format(sortmsg::kTextBetweenImplementations, ClassNameOf(*impl), l + 1));
     }
     std::vector<std::string> block;
     for (const TCodeItem* impl : order) {
-        for (int l = impl->FirstLine(); l <= impl->EndLine(); ++l) block.push_back((*Lines())[l]);
+        // Blank lines the block may end with are dropped: each block gets exactly one.
+        int last = impl->EndLine();
+        while (last > impl->LineNr() && IsBlankText((*Lines())[last])) --last;
+        for (int l = impl->FirstLine(); l <= last; ++l) block.push_back((*Lines())[l]);
         block.push_back("");
     }
     const int insertAt = byLine.front()->FirstLine();

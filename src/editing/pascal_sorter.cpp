@@ -62,6 +62,28 @@ bool IsFieldSectionLine(const std::string& line) {
     return false;
 }
 
+// Whether the member's last line ends with a semicolon, a trailing comment aside. The last field
+// of a record may go without one, and must then stay last.
+bool EndsWithSemicolon(const std::string& line) {
+    std::string text = line;
+    bool quoted = false;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '\'') quoted = !quoted;
+        if (!quoted && text[i] == '/' && text[i + 1] == '/') {
+            text.erase(i);
+            break;
+        }
+    }
+    std::string_view view = TrimRightView(text);
+    while (!view.empty() && (view.back() == '}' || (view.back() == ')' && view.size() > 1 &&
+                                                    view[view.size() - 2] == '*'))) {
+        size_t open = view.back() == '}' ? view.rfind('{') : view.rfind("(*");
+        if (open == std::string_view::npos) break;
+        view = TrimRightView(view.substr(0, open));
+    }
+    return !view.empty() && view.back() == ';';
+}
+
 } // namespace
 
 std::string_view FieldSectionKeyword(TFieldKind kind) {
@@ -255,6 +277,10 @@ void TQorPascalSorter::EmitRegion(const std::vector<TCodeItem*>& order, int regi
 std::vector<std::string> TQorPascalSorter::Build(const std::vector<TCodeItem*>& order) {
     CollectRegions();
     CheckLines();
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        if (order[i]->EndLine() < lines_.Count() && !EndsWithSemicolon(lines_[order[i]->EndLine()]))
+            throw EVlmToolsException(
+                Format(sortmsg::kNoClosingSemicolon, cls_.Name(), order[i]->Name()));
     out_.clear();
     state_ = TState{};
     const bool top = options_.RegionPosition() == rspRegionsTop;

@@ -205,6 +205,12 @@ TEST(DefaultSort, RefusalsLeaveTheSourceUnchanged) {
         const char* name;
         std::string body;
         std::string message;
+        std::string impl = "";
+    };
+    const std::string twoImpls = "procedure TFoo.B;\r\nbegin\r\nend;\r\n\r\n%s"
+                                 "procedure TFoo.A;\r\nbegin\r\nend;\r\n\r\n";
+    auto between = [&](const std::string& text) {
+        return std::string(twoImpls).replace(twoImpls.find("%s"), 2, text);
     };
     const Case cases[] = {
         {"region ends after the class",
@@ -218,9 +224,16 @@ TEST(DefaultSort, RefusalsLeaveTheSourceUnchanged) {
          "  public\r\n    procedure B;\r\n    procedure A;\r\n"
          "    // the end\r\n",
          ""},
+        // The implementations move as one run: A would land above the constant it may use.
+        {"constant between implementations", "  public\r\n    procedure B;\r\n    procedure A;\r\n",
+         "Cannot sort TFoo: line 18 between its implementations holds other code or directives",
+         between("const\r\n  K = 1;\r\n\r\n")},
+        {"implementation under a condition", "  public\r\n    procedure B;\r\n    procedure A;\r\n",
+         "Cannot sort TFoo: line 18 between its implementations holds other code or directives",
+         between("{$IFDEF X}\r\n") + "{$ENDIF}\r\n"},
     };
     for (const Case& c : cases) {
-        std::string text = UnitText(c.body);
+        std::string text = UnitText(c.body, c.impl);
         if (std::string(c.name) == "region ends after the class")
             text = UnitText(c.body).replace(UnitText(c.body).find("  end;"), 8,
                                             "  end;\r\n  {$ENDREGION}\r\n");
@@ -233,6 +246,32 @@ TEST(DefaultSort, RefusalsLeaveTheSourceUnchanged) {
         }
         EXPECT_EQ(u.lines.Text(), text) << c.name;
     }
+}
+
+TEST(DefaultSort, AFieldWithoutSemicolonMustStayLast) {
+    auto text = [](const std::string& fields) {
+        return "unit U;\r\ninterface\r\ntype\r\n  TRec = record\r\n" + fields +
+               "  end;\r\nimplementation\r\nend.\r\n";
+    };
+    const std::string unsorted = text("    B: Integer;\r\n    A: Integer // last\r\n");
+    Unit u(unsorted);
+    u.options.SetClassIntfSortMode(moName);
+    try {
+        u.Sort("TRec");
+        ADD_FAILURE() << "no refusal";
+    } catch (const EVlmToolsException& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot sort TRec: a member without closing semicolon "
+                                         "would no longer be the last (A)");
+    }
+    EXPECT_EQ(u.lines.Text(), unsorted);
+
+    const std::string lastStays =
+        text("    B: Integer;\r\n    A: Integer;\r\n    C: Integer { last }\r\n");
+    Unit v(lastStays);
+    v.options.SetClassIntfSortMode(moName);
+    EXPECT_EQ(v.Sort("TRec"),
+              text("    A: Integer;\r\n    B: Integer;\r\n    C: Integer { last }\r\n"))
+        << "the unterminated field sorts last anyway";
 }
 
 TEST(DefaultSort, RegionsMoveAsBlocksWithTheirSection) {
