@@ -1,5 +1,7 @@
 #include "analysis/path_expander.h"
 
+#include "ide/host_services.h"
+
 #include "common/text.h"
 
 #include <cstdlib>
@@ -33,6 +35,10 @@ std::string TEnvironmentPathExpander::Expand(const std::string& entry, TCompiler
     }
     out.append(entry, i);
     return out;
+}
+
+std::string THostPathExpander::Expand(const std::string& entry, TCompilerVersion) {
+    return ide_.ExpandVariables(entry);
 }
 
 } // namespace wf

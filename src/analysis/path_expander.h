@@ -24,4 +24,16 @@ public:
     std::string Expand(const std::string& entry, TCompilerVersion version) override;
 };
 
+class IIdeServices;
+
+// Inside a host, its own variables and the environment: the host's expansion of "$(NAME)".
+class THostPathExpander : public IPathExpander {
+public:
+    explicit THostPathExpander(const IIdeServices& ide) : ide_(ide) {}
+    std::string Expand(const std::string& entry, TCompilerVersion version) override;
+
+private:
+    const IIdeServices& ide_;
+};
+
 } // namespace wf

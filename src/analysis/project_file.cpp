@@ -2,6 +2,10 @@
 
 #include "common/text.h"
 #include "common/text_loading.h"
+#include "settings/config_store.h"
+#include "settings/stores.h"
+
+#include <filesystem>
 
 #include <map>
 
@@ -73,20 +77,65 @@ void ProjectFromIniText(const std::string& text, TProjectContext& project) {
     if (auto v = Value(c, "CompilerSwitches")) compiler.SetCompilerSwitches(*v);
 }
 
+namespace {
+
+// Values are read with a default no file holds, so that a missing value keeps the project's own.
+constexpr const char* kMissing = "\x01";
+
+template <class Setter>
+void ReadValue(TConfigStore& store, const char* section, const char* name, Setter set) {
+    std::string value = store.ReadString(section, name, kMissing);
+    if (value != kMissing) set(value);
+}
+
+} // namespace
+
 bool TIniProjectFileStore::Load(const std::string& fileName, TProjectContext& project,
                                 std::string& error) {
-    LoadResult r = LoadTextFile(fileName);
-    if (!r.decoded) {
-        error = r.error;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) {
+        error = "No such file";
         return false;
     }
-    ProjectFromIniText(r.decoded->text, project);
+    std::string problem;
+    TConfigStore store(std::make_unique<TIniStore>(
+        fileName, [&problem](const std::string& message) { problem = message; }));
+    if (!problem.empty()) {
+        error = problem;
+        return false;
+    }
+    ReadValue(store, "Project", "RootFile", [&](auto& v) { project.SetRootFile(v); });
+    ReadValue(store, "Project", "SearchPath", [&](auto& v) { project.SetSearchPath(v); });
+    ReadValue(store, "Project", "NamespacePrefixes", [&](auto& v) { project.SetNamespacePrefixes(v); });
+    ReadValue(store, "Project", "DefaultNamespace", [&](auto& v) { project.SetDefaultNamespace(v); });
+    ReadValue(store, "Project", "UnitAliases", [&](auto& v) { project.SetUnitAliases(v); });
+    ReadValue(store, "Project", "LDPFile", [&](auto& v) { project.SetLDPFile(v); });
+    TCompilerContext& compiler = project.Compiler();
+    ReadValue(store, "Compiler", "CompilerVersion", [&](auto& v) {
+        TCompilerVersion version{};
+        if (ParseCompilerVersion(v, version)) compiler.SetCompilerVersion(version);
+    });
+    ReadValue(store, "Compiler", "Defines", [&](auto& v) { compiler.SetDefines(v); });
+    ReadValue(store, "Compiler", "IfExpressions", [&](auto& v) { compiler.SetIfExpressions(v); });
+    ReadValue(store, "Compiler", "CompilerSwitches", [&](auto& v) { compiler.SetCompilerSwitches(v); });
     return true;
 }
 
 bool TIniProjectFileStore::Save(const std::string& fileName, const TProjectContext& project,
                                 std::string& error) {
-    return WriteFileAtomic(fileName, ProjectToIniText(project), error);
+    TConfigStore store(std::make_unique<TIniStore>(fileName));
+    const TCompilerContext& c = project.Compiler();
+    store.WriteString("Project", "RootFile", project.RootFile());
+    store.WriteString("Project", "SearchPath", project.SearchPath());
+    store.WriteString("Project", "NamespacePrefixes", project.NamespacePrefixes());
+    store.WriteString("Project", "DefaultNamespace", project.DefaultNamespace());
+    store.WriteString("Project", "UnitAliases", project.UnitAliases());
+    store.WriteString("Project", "LDPFile", project.LDPFile());
+    store.WriteString("Compiler", "CompilerVersion", CompilerVersionInfo(c.CompilerVersion()).Name);
+    store.WriteString("Compiler", "Defines", c.Defines());
+    store.WriteString("Compiler", "IfExpressions", c.IfExpressions());
+    store.WriteString("Compiler", "CompilerSwitches", c.CompilerSwitches());
+    return store.Flush(error);
 }
 
 } // namespace wf

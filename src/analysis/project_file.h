@@ -1,8 +1,7 @@
 #pragma once
 // Dependency analyzer projects on disk (".vlmdep"): the project's properties in the section
-// "Project" and the simulated compiler's in the section "Compiler", as an ini file.
-// Reading and writing go through IProjectFileStore so that the file can move to the shared
-// configuration store without touching the analyzer.
+// "Project" and the simulated compiler's in the section "Compiler", as an ini file kept through
+// the configuration store (locked, merged and replaced atomically on save).
 #include "analysis/project_context.h"
 
 #include <string>
@@ -22,6 +21,7 @@ public:
                       std::string& error) = 0;
 };
 
+// Reads and writes a ".vlmdep" file through a TConfigStore over an ini store.
 class TIniProjectFileStore : public IProjectFileStore {
 public:
     bool Load(const std::string& fileName, TProjectContext& project, std::string& error) override;
