@@ -28,7 +28,9 @@ void operator delete(void* p) noexcept {
                           std::memory_order_relaxed);
     std::free(base);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 using namespace wf;
 
@@ -94,8 +96,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("parser: %zu files, %.1f MB, best of 5: %.3f s, %.0f MB/s\n", files.size(), mb, best,
-                mb / best);
+    std::printf("parser: %zu files, %.1f MB, best of 5: %.3f s, %.0f MB/s\n", files.size(), mb,
+                best, mb / best);
     std::printf("model heap: %.2f bytes per source byte overall, worst %.2f (%s)\n",
                 static_cast<double>(modelBytes) / (mb * 1e6), worst, worstFile.c_str());
     return 0;

@@ -35,7 +35,8 @@ bool IsPascalFile(const std::filesystem::path& p) {
 void Collect(const std::string& source, std::vector<std::string>& paths) {
     namespace fs = std::filesystem;
     if (fs::is_directory(source)) {
-        for (auto& e : fs::recursive_directory_iterator(source, fs::directory_options::skip_permission_denied))
+        for (auto& e : fs::recursive_directory_iterator(
+                 source, fs::directory_options::skip_permission_denied))
             if (e.is_regular_file() && IsPascalFile(e.path())) paths.push_back(e.path().string());
     } else {
         std::ifstream in(source);
@@ -75,8 +76,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--list-files") listFiles = true;
-        else Collect(a, paths);
+        if (a == "--list-files")
+            listFiles = true;
+        else
+            Collect(a, paths);
     }
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
@@ -100,7 +103,8 @@ int main(int argc, char** argv) {
                     keys.push_back(MessageKey(m.Text));
                 }
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "corpus-check: %s: exception escaped: %s\n", path.c_str(), e.what());
+            std::fprintf(stderr, "corpus-check: %s: exception escaped: %s\n", path.c_str(),
+                         e.what());
             ++thrown;
             continue;
         }
@@ -115,7 +119,8 @@ int main(int argc, char** argv) {
             for (auto& k : keys) ++t->messages[k];
         }
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Print("Delphi-mode files", delphi, listFiles);
     Print("All files", all, false);
     std::printf("parsed in %.2f s; exceptions escaped: %d\n", seconds, thrown);

@@ -42,9 +42,8 @@ void AddExploreCommand(CLI::App& app, int& exitCode) {
     auto json = std::make_shared<bool>(false);
     cmd->add_option("files", *files, "Units, programs or packages to read")->required();
     cmd->add_flag("--json", *json, "Print the models as JSON");
-    cmd->callback([files, json, &exitCode] {
-        exitCode = ExploreFiles(*files, *json, std::cout, std::cerr);
-    });
+    cmd->callback(
+        [files, json, &exitCode] { exitCode = ExploreFiles(*files, *json, std::cout, std::cerr); });
 }
 
 } // namespace wf::cli

@@ -1,11 +1,11 @@
 // wayfinder: explores and changes Delphi source through its structure.
-#include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "check_sorting_command.h"
 #include "deps_command.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "explore_command.h"
-#include "sort_command.h"
 #include "host/host_platform.h"
 #include "settings/folders.h"
+#include "sort_command.h"
 
 #include <CLI/CLI.hpp>
 

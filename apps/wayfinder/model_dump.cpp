@@ -15,7 +15,9 @@ std::string KindText(TCodeItemKind k) {
     return out;
 }
 
-const char* SeverityText(uint8_t s) { return s == 0 ? "error" : s == 1 ? "warning" : "hint"; }
+const char* SeverityText(uint8_t s) {
+    return s == 0 ? "error" : s == 1 ? "warning" : "hint";
+}
 
 std::string Position(const TCodeItem& item) {
     if (item.LineNr() < 0) return "(no position)";
@@ -69,7 +71,8 @@ nlohmann::ordered_json ItemJson(const TCodeItem& item) {
         const auto& proc = static_cast<const TProcItem&>(item);
         auto link = [](const TProcItem* p) -> nlohmann::ordered_json {
             if (!p) return nullptr;
-            return {{"name", p->QualifiedName()}, {"line", p->LineNr() < 0 ? -1 : p->LineNr() + 1},
+            return {{"name", p->QualifiedName()},
+                    {"line", p->LineNr() < 0 ? -1 : p->LineNr() + 1},
                     {"col", p->ItemStartPos()}};
         };
         j["implementation"] = link(proc.ImplItem());

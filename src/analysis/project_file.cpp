@@ -106,8 +106,10 @@ bool TIniProjectFileStore::Load(const std::string& fileName, TProjectContext& pr
     }
     ReadValue(store, "Project", "RootFile", [&](auto& v) { project.SetRootFile(v); });
     ReadValue(store, "Project", "SearchPath", [&](auto& v) { project.SetSearchPath(v); });
-    ReadValue(store, "Project", "NamespacePrefixes", [&](auto& v) { project.SetNamespacePrefixes(v); });
-    ReadValue(store, "Project", "DefaultNamespace", [&](auto& v) { project.SetDefaultNamespace(v); });
+    ReadValue(store, "Project", "NamespacePrefixes",
+              [&](auto& v) { project.SetNamespacePrefixes(v); });
+    ReadValue(store, "Project", "DefaultNamespace",
+              [&](auto& v) { project.SetDefaultNamespace(v); });
     ReadValue(store, "Project", "UnitAliases", [&](auto& v) { project.SetUnitAliases(v); });
     ReadValue(store, "Project", "LDPFile", [&](auto& v) { project.SetLDPFile(v); });
     TCompilerContext& compiler = project.Compiler();
@@ -117,7 +119,8 @@ bool TIniProjectFileStore::Load(const std::string& fileName, TProjectContext& pr
     });
     ReadValue(store, "Compiler", "Defines", [&](auto& v) { compiler.SetDefines(v); });
     ReadValue(store, "Compiler", "IfExpressions", [&](auto& v) { compiler.SetIfExpressions(v); });
-    ReadValue(store, "Compiler", "CompilerSwitches", [&](auto& v) { compiler.SetCompilerSwitches(v); });
+    ReadValue(store, "Compiler", "CompilerSwitches",
+              [&](auto& v) { compiler.SetCompilerSwitches(v); });
     return true;
 }
 

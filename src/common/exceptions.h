@@ -44,6 +44,8 @@ public:
     using EAbort::EAbort;
 };
 
-[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void Abort() {
+    throw EAbort();
+}
 
 } // namespace wf

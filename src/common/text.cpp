@@ -20,7 +20,8 @@ int CompareFolded(std::string_view a, std::string_view b) {
         auto cb = static_cast<unsigned char>(b[j]);
         if ((ca | cb) < 0x80) {
             char la = AsciiLower(static_cast<char>(ca)), lb = AsciiLower(static_cast<char>(cb));
-            if (la != lb) return static_cast<unsigned char>(la) < static_cast<unsigned char>(lb) ? -1 : 1;
+            if (la != lb)
+                return static_cast<unsigned char>(la) < static_cast<unsigned char>(lb) ? -1 : 1;
             ++i;
             ++j;
             continue;
@@ -43,7 +44,8 @@ std::string MapCase(std::string_view s, bool upper) {
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            out.push_back(upper ? AsciiUpper(static_cast<char>(c)) : AsciiLower(static_cast<char>(c)));
+            out.push_back(upper ? AsciiUpper(static_cast<char>(c))
+                                : AsciiLower(static_cast<char>(c)));
             ++i;
             continue;
         }
@@ -76,15 +78,21 @@ bool SameText(std::string_view a, std::string_view b) {
     return CompareFolded(a, b) == 0;
 }
 
-int CompareText(std::string_view a, std::string_view b) { return CompareFolded(a, b); }
+int CompareText(std::string_view a, std::string_view b) {
+    return CompareFolded(a, b);
+}
 
 int CompareStr(std::string_view a, std::string_view b) {
     int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-std::string UpperCase(std::string_view s) { return MapCase(s, true); }
-std::string LowerCase(std::string_view s) { return MapCase(s, false); }
+std::string UpperCase(std::string_view s) {
+    return MapCase(s, true);
+}
+std::string LowerCase(std::string_view s) {
+    return MapCase(s, false);
+}
 
 bool StartsWithText(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
@@ -106,7 +114,9 @@ std::string_view TrimRightView(std::string_view s) {
     return s.substr(0, n);
 }
 
-std::string_view TrimView(std::string_view s) { return TrimRightView(TrimLeftView(s)); }
+std::string_view TrimView(std::string_view s) {
+    return TrimRightView(TrimLeftView(s));
+}
 
 std::string Join(const std::vector<std::string>& parts, std::string_view sep) {
     std::string out;

@@ -9,8 +9,12 @@ namespace wf {
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
-inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+inline char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 // Case-insensitive equality (Unicode simple case folding; ASCII fast path).
 bool SameText(std::string_view a, std::string_view b);
@@ -27,10 +31,14 @@ bool EndsWithText(std::string_view s, std::string_view suffix);
 std::string_view TrimView(std::string_view s);
 std::string_view TrimLeftView(std::string_view s);
 std::string_view TrimRightView(std::string_view s);
-inline std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+inline std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
+}
 
 std::string Join(const std::vector<std::string>& parts, std::string_view sep);
-inline std::string JoinLines(const std::vector<std::string>& lines) { return Join(lines, kCrLf); }
+inline std::string JoinLines(const std::vector<std::string>& lines) {
+    return Join(lines, kCrLf);
+}
 // Splits at CR LF, CR or LF. A final line break does not add an empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 std::vector<std::string> Split(std::string_view text, char sep);

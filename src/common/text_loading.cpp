@@ -139,8 +139,8 @@ LoadResult LoadTextFile(const std::string& path) {
     LoadResult r;
     std::string bytes;
     if (!ReadFileBytes(path, bytes, r.error)) return r;
-    const bool mayHaveMark = !bytes.empty() && (bytes[0] == '\xEF' || bytes[0] == '\xFF' ||
-                                                bytes[0] == '\xFE');
+    const bool mayHaveMark =
+        !bytes.empty() && (bytes[0] == '\xEF' || bytes[0] == '\xFF' || bytes[0] == '\xFE');
     if (!mayHaveMark && utf8::IsValid(bytes)) {
         // The common case: plain UTF-8 (or ASCII) is used as it was read, without a copy.
         r.decoded = DecodedText{std::move(bytes), SourceEncoding::Utf8};

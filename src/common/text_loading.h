@@ -1,6 +1,7 @@
 #pragma once
 // Loads source files into UTF-8: valid UTF-8 (with or without a byte-order mark) as it is,
-// UTF-16 with a byte-order mark converted, anything else read as Windows-1252 (legacy ANSI sources).
+// UTF-16 with a byte-order mark converted, anything else read as Windows-1252 (legacy ANSI
+// sources).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -6,7 +6,9 @@
 
 namespace wf::utf8 {
 
-inline bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+inline bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Decodes the code point at s[i] and stores its byte length in len (1 for a malformed byte).
 char32_t Decode(std::string_view s, size_t i, int& len);

@@ -121,7 +121,7 @@ inline constexpr int kMaxSyncDelay = 10000;
     P(TMemberSortOptions, MemberSortOptions, (TMemberSortOptions{dsoGroupAccess}), ocGeneral,      \
       Keep)                                                                                        \
     P(int, ModifiedSyncDelay, 2500, ocSyncDelay, ClampSyncDelay)                                   \
-    P(TCodeItemKindSet, ModuleSubItems, (TCodeItemKindSet{mk::ckModuleSection, mk::ckUses}),           \
+    P(TCodeItemKindSet, ModuleSubItems, (TCodeItemKindSet{mk::ckModuleSection, mk::ckUses}),       \
       ocModuleSubItems, KeepModuleSubItems)                                                        \
     P(int, OriginalPositionBookmark, 7, ocGeneral, Keep)                                           \
     P(bool, PersistentModuleInfo, true, ocGeneral, Keep)                                           \

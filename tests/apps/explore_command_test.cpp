@@ -44,7 +44,8 @@ TEST(ExploreCommand, JsonCarriesItemsLinksAndMessages) {
 TEST(ExploreCommand, UnreadableFileGivesOneLineAndExitOne) {
     std::ostringstream out, err;
     EXPECT_EQ(ExploreFiles({"/nonexistent/Missing.pas", kSample}, false, out, err), 1);
-    EXPECT_EQ(err.str(), "wayfinder: cannot read /nonexistent/Missing.pas: No such file or directory\n");
+    EXPECT_EQ(err.str(),
+              "wayfinder: cannot read /nonexistent/Missing.pas: No such file or directory\n");
     EXPECT_NE(out.str().find("Inventory.Items"), std::string::npos); // the other file still read
 }
 

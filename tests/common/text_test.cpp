@@ -37,7 +37,8 @@ TEST(Text, PascalQuoting) {
 }
 
 TEST(Text, FormatUsesPrintfTexts) {
-    EXPECT_EQ(Format("%s in line %d col %d", "Invalid token", 3, 7), "Invalid token in line 3 col 7");
+    EXPECT_EQ(Format("%s in line %d col %d", "Invalid token", 3, 7),
+              "Invalid token in line 3 col 7");
 }
 
 } // namespace wf

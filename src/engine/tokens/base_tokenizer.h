@@ -148,8 +148,8 @@ protected:
     bool marking_ = false;
     bool multiLineLiteral_ = false;
     std::string markBuf_;
-    size_t markFrom_ = 0;      // byte in line_ from which consumed text is not yet in markBuf_
-    size_t markTokenLen_ = 0;  // markBuf_ length where the current token starts
+    size_t markFrom_ = 0;     // byte in line_ from which consumed text is not yet in markBuf_
+    size_t markTokenLen_ = 0; // markBuf_ length where the current token starts
 
     mutable int asciiLine_ = -1; // -1 unknown, 0 no, 1 yes (for column conversion)
 };

@@ -37,7 +37,9 @@ std::unique_ptr<TVlmBaseTokenizer> ViewTokenizer(std::string_view s, TSourceLang
     return t;
 }
 
-bool IsWordKind(TTokenKind k) { return k == ttIdent || k == ttNumber; }
+bool IsWordKind(TTokenKind k) {
+    return k == ttIdent || k == ttNumber;
+}
 
 } // namespace
 
@@ -71,7 +73,8 @@ bool SameCode(std::string_view a, std::string_view b, TSourceLanguageKind langua
         TTokenKind kb = tb->NextToken();
         if (ka != kb) return false;
         if (ka == ttNone) return true;
-        if (language == lanCSharp ? ta->Token() != tb->Token() : !SameText(ta->Token(), tb->Token()))
+        if (language == lanCSharp ? ta->Token() != tb->Token()
+                                  : !SameText(ta->Token(), tb->Token()))
             return false;
     }
 }

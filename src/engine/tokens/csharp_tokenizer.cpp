@@ -9,7 +9,9 @@ namespace wf {
 
 namespace {
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 inline bool IsHex(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -83,7 +85,7 @@ void TCSharpTokenizer::ScanToken() {
                 lastCommentStyle_ = csLine;
                 commentLineNr_ = lineNr_;
                 commentLine_ = line_;
-    commentBytePos_ = start;
+                commentBytePos_ = start;
                 commentFirstOnLine_ = TrimView(line.substr(0, start)).empty();
             }
             if (CommentTextMode == ctmDelimiterOnly) {
@@ -242,7 +244,7 @@ void TCSharpTokenizer::ScanBlockComment(size_t start) {
         lastCommentStyle_ = csParenStar;
         commentLineNr_ = lineNr_;
         commentLine_ = line_;
-    commentBytePos_ = start;
+        commentBytePos_ = start;
         commentFirstOnLine_ = TrimView(line_.substr(0, start)).empty();
     }
     const bool whole = CommentTextMode == ctmWhole;

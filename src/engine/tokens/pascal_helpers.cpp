@@ -75,7 +75,9 @@ void TPascalTokenizerHelper::ReadTypeName(std::string& s) {
     ContinueTypeName(s);
 }
 
-void TPascalTokenizerHelper::ContinueTypeName(std::string& s) { ReadQualifiedName(s); }
+void TPascalTokenizerHelper::ContinueTypeName(std::string& s) {
+    ReadQualifiedName(s);
+}
 
 void TPascalGenericsTokenizerHelper::ContinueTypeName(std::string& s) {
     s.assign(tokenizer_->Token());

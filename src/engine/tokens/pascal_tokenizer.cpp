@@ -33,9 +33,15 @@ struct CharTable {
 };
 constexpr CharTable kChars;
 
-inline uint8_t ClassOf(char c) { return kChars.cls[static_cast<unsigned char>(c)]; }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsHex(char c) { return kChars.hex[static_cast<unsigned char>(c)]; }
+inline uint8_t ClassOf(char c) {
+    return kChars.cls[static_cast<unsigned char>(c)];
+}
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool IsHex(char c) {
+    return kChars.hex[static_cast<unsigned char>(c)];
+}
 
 // Letter test for the character at s[i] (any Unicode letter or '_'); len receives its length.
 inline bool LetterAt(std::string_view s, size_t i, int& len) {
@@ -88,7 +94,9 @@ TPascalTokenizer::CreateFromStrings(const std::vector<std::string>* lines) {
     return std::make_unique<TPascalTokenizer>(std::make_unique<TStringsText>(lines));
 }
 
-void TPascalTokenizer::Initialize() { AmpersandIdents = g_AmpersandIdents.load(std::memory_order_relaxed); }
+void TPascalTokenizer::Initialize() {
+    AmpersandIdents = g_AmpersandIdents.load(std::memory_order_relaxed);
+}
 
 void TPascalTokenizer::ScanToken() {
     const std::string_view line = line_;
@@ -279,8 +287,8 @@ void TPascalTokenizer::ScanString(size_t start) {
         if (c == '\'') {
             size_t j = i + 1;
             for (;;) {
-                auto* q = static_cast<const char*>(
-                    j < n ? std::memchr(line.data() + j, '\'', n - j) : nullptr);
+                auto* q = static_cast<const char*>(j < n ? std::memchr(line.data() + j, '\'', n - j)
+                                                         : nullptr);
                 if (!q) {
                     SetToken(start, n, ttInvalid);
                     return;

@@ -16,7 +16,8 @@ public:
     static std::unique_ptr<TPascalTokenizer> CreateFromText(std::string text);
     // The caller keeps `text` alive for the tokenizer's lifetime.
     static std::unique_ptr<TPascalTokenizer> CreateFromView(std::string_view text);
-    static std::unique_ptr<TPascalTokenizer> CreateFromStrings(const std::vector<std::string>* lines);
+    static std::unique_ptr<TPascalTokenizer>
+    CreateFromStrings(const std::vector<std::string>* lines);
 
 protected:
     void Initialize() override;

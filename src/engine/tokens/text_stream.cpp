@@ -6,10 +6,16 @@
 
 namespace wf {
 
-void TTextStream::Write(std::string_view) { throw EVlmToolsException("Stream is read-only"); }
-void TTextStream::WriteLine(std::string_view) { throw EVlmToolsException("Stream is read-only"); }
+void TTextStream::Write(std::string_view) {
+    throw EVlmToolsException("Stream is read-only");
+}
+void TTextStream::WriteLine(std::string_view) {
+    throw EVlmToolsException("Stream is read-only");
+}
 
-TTextString::TTextString(std::string text) : owned_(std::move(text)) { Adopt(); }
+TTextString::TTextString(std::string text) : owned_(std::move(text)) {
+    Adopt();
+}
 
 std::unique_ptr<TTextString> TTextString::Borrow(std::string_view text) {
     auto s = std::make_unique<TTextString>();
@@ -95,7 +101,9 @@ void TTextString::WriteLine(std::string_view s) {
     Adopt();
 }
 
-size_t TTextString::SavePosition() const { return pos_ | (static_cast<size_t>(lineNr_) << 40); }
+size_t TTextString::SavePosition() const {
+    return pos_ | (static_cast<size_t>(lineNr_) << 40);
+}
 
 void TTextString::RestorePosition(size_t pos) {
     pos_ = pos & ((size_t{1} << 40) - 1);
@@ -111,15 +119,21 @@ std::string TStringsText::GetText() const {
     return out;
 }
 
-void TStringsText::SetText(std::string) { throw EVlmToolsException("Stream is read-only"); }
+void TStringsText::SetText(std::string) {
+    throw EVlmToolsException("Stream is read-only");
+}
 
 std::string_view TStringsText::ReadLine() {
     if (Eof()) throw EVlmToolsException("Read beyond end of text");
     return (*lines_)[static_cast<size_t>(index_++)];
 }
 
-void TStringsText::Write(std::string_view) { throw EVlmToolsException("Stream is read-only"); }
-void TStringsText::WriteLine(std::string_view) { throw EVlmToolsException("Stream is read-only"); }
+void TStringsText::Write(std::string_view) {
+    throw EVlmToolsException("Stream is read-only");
+}
+void TStringsText::WriteLine(std::string_view) {
+    throw EVlmToolsException("Stream is read-only");
+}
 
 void TStringsText::Seek(int index) {
     int count = static_cast<int>(lines_->size());

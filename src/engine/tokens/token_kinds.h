@@ -7,8 +7,8 @@
 namespace wf {
 
 enum TTokenKind : uint8_t {
-    ttNone = 0,      // end of the text
-    ttIdent = 1,     // identifiers, keywords, numbers while number reporting is off
+    ttNone = 0,  // end of the text
+    ttIdent = 1, // identifiers, keywords, numbers while number reporting is off
     ttComment = 2,
     ttDirective = 3, // {$...} and (*$...*) in Pascal, #... lines in C#
     ttString = 4,
@@ -19,13 +19,17 @@ enum TTokenKind : uint8_t {
 
 using TTokenKinds = uint16_t;
 
-constexpr TTokenKinds KindBit(TTokenKind k) { return static_cast<TTokenKinds>(1u << k); }
+constexpr TTokenKinds KindBit(TTokenKind k) {
+    return static_cast<TTokenKinds>(1u << k);
+}
 constexpr TTokenKinds KindSet(std::initializer_list<TTokenKind> kinds) {
     TTokenKinds s = 0;
     for (auto k : kinds) s |= KindBit(k);
     return s;
 }
-constexpr bool InSet(TTokenKinds set, TTokenKind k) { return (set >> k) & 1u; }
+constexpr bool InSet(TTokenKinds set, TTokenKind k) {
+    return (set >> k) & 1u;
+}
 
 // Languages that tokenizers and parsers distinguish.
 enum TSourceLanguageKind : uint8_t { lanUndefined = 0, lanPascal = 1, lanCSharp = 2 };

@@ -4,6 +4,8 @@
 
 namespace wf {
 
-void TDefaultTokenizerContext::Error(const std::string& msg) { throw EAbort(msg); }
+void TDefaultTokenizerContext::Error(const std::string& msg) {
+    throw EAbort(msg);
+}
 
 } // namespace wf

@@ -31,9 +31,9 @@ TEST(PascalLinking, SingleCandidateWithDifferentParametersLinksWithMessage) {
     auto* bar = p.Get<TProcItem>("TFoo.Bar", Kinds(ckMethod));
     ASSERT_NE(bar, nullptr);
     EXPECT_NE(bar->ImplItem(), nullptr);
-    EXPECT_EQ(p.MessageTexts(0), (std::vector<std::string>{
-                                     "Associated method implementation with different parameter "
-                                     "list in line 8 col 1"}));
+    EXPECT_EQ(p.MessageTexts(0),
+              (std::vector<std::string>{"Associated method implementation with different parameter "
+                                        "list in line 8 col 1"}));
 }
 
 TEST(PascalLinking, ImplementationMayOmitParameterList) {
@@ -113,9 +113,10 @@ TEST(PascalLinking, NestedClassesAndOperatorsAndRecords) {
 }
 
 TEST(PascalLinking, LocalRoutinesAndVariablesBelongToTheirRoutine) {
-    Parsed p = Parse(Unit("  TFoo = class\n    procedure Bar;\n  end;",
-                          "procedure TFoo.Bar;\nvar\n  I: Integer;\n  procedure Local(A: Integer);\n"
-                          "  begin\n  end;\nbegin\n  Local(I);\nend;"));
+    Parsed p =
+        Parse(Unit("  TFoo = class\n    procedure Bar;\n  end;",
+                   "procedure TFoo.Bar;\nvar\n  I: Integer;\n  procedure Local(A: Integer);\n"
+                   "  begin\n  end;\nbegin\n  Local(I);\nend;"));
     EXPECT_EQ(p.Errors(), 0);
     auto* bar = p.Get<TProcItem>("TFoo.Bar", Kinds(ckMethod));
     ASSERT_NE(bar, nullptr);

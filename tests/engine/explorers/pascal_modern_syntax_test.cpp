@@ -109,11 +109,12 @@ TEST(PascalModernSyntax, NoMessagesAndDeclarationsKeepTheirPlaces) {
 }
 
 TEST(PascalModernSyntax, ConditionalAlternativesInsideDeclarationsReadOnce) {
-    Parsed p = Parse("unit U;\ninterface\nuses\n  A,\n  {$IFDEF X}B{$ELSE}C{$ENDIF},\n  D;\ntype\n"
-                     "  {$IFDEF Y}\n  TFoo = record\n  {$ELSE}\n  TFoo = object\n  {$ENDIF}\n"
-                     "    F: Integer;\n  end;\n{$IFDEF Z}\nprocedure P(A: Integer);\n{$ELSE}\n"
-                     "procedure P(A: Int64);\n{$ENDIF}\nimplementation\n{$IFDEF Z}\n"
-                     "procedure Q;\nbegin\nend;\n{$ELSE}\nprocedure Q;\nbegin\nend;\n{$ENDIF}\nend.\n");
+    Parsed p =
+        Parse("unit U;\ninterface\nuses\n  A,\n  {$IFDEF X}B{$ELSE}C{$ENDIF},\n  D;\ntype\n"
+              "  {$IFDEF Y}\n  TFoo = record\n  {$ELSE}\n  TFoo = object\n  {$ENDIF}\n"
+              "    F: Integer;\n  end;\n{$IFDEF Z}\nprocedure P(A: Integer);\n{$ELSE}\n"
+              "procedure P(A: Int64);\n{$ENDIF}\nimplementation\n{$IFDEF Z}\n"
+              "procedure Q;\nbegin\nend;\n{$ELSE}\nprocedure Q;\nbegin\nend;\n{$ENDIF}\nend.\n");
     EXPECT_EQ(p.Errors(), 0) << Join(p.MessageTexts(), "\n");
     EXPECT_EQ(p.Get<TUsesClause>("uses")->Units(), (std::vector<std::string>{"A", "B", "D"}));
     EXPECT_EQ(p.Find("TFoo")->Kind(), ckRecord);

@@ -131,8 +131,9 @@ TEST(PascalParser, UnitStructure) {
 }
 
 TEST(PascalParser, ProgramFilesAreAllImplementation) {
-    Parsed p = Parse("program Demo;\nuses A;\nprocedure Run; forward;\nprocedure Run;\nbegin\nend;\n"
-                     "begin\n  Run;\nend.\n");
+    Parsed p =
+        Parse("program Demo;\nuses A;\nprocedure Run; forward;\nprocedure Run;\nbegin\nend;\n"
+              "begin\n  Run;\nend.\n");
     EXPECT_EQ(p.Errors(), 0);
     EXPECT_EQ(p.Module().ModuleType(), mtProgram);
     EXPECT_EQ(p.Module().ImplLineNr(), 0);
@@ -147,8 +148,9 @@ TEST(PascalParser, ProgramFilesAreAllImplementation) {
 }
 
 TEST(PascalParser, CutOffClassEndsBeforeNextConstruct) {
-    Parsed p = Parse("unit U;\ninterface\ntype\n  TFoo = class\n    FA: Integer;\n"
-                     "    procedure Bar;\nimplementation\nprocedure TFoo.Bar;\nbegin\nend;\nend.\n");
+    Parsed p =
+        Parse("unit U;\ninterface\ntype\n  TFoo = class\n    FA: Integer;\n"
+              "    procedure Bar;\nimplementation\nprocedure TFoo.Bar;\nbegin\nend;\nend.\n");
     auto* foo = p.Get<TClassItem>("TFoo");
     ASSERT_NE(foo, nullptr);
     EXPECT_EQ(foo->EndLine(), 5);
@@ -194,7 +196,8 @@ TEST(PascalParser, RegionsAndUnmatchedRegion) {
 
 TEST(PascalParser, RegionsAndDirectivesInClassesAreNoted) {
     Parsed p = Parse("unit U;\ninterface\ntype\n  TFoo = class\n  {$REGION 'x'}\n    A: Integer;\n"
-                     "  {$ENDREGION}\n  {$IFDEF X}\n    B: Integer;\n  {$ENDIF}\n  end;\nimplementation\nend.\n");
+                     "  {$ENDREGION}\n  {$IFDEF X}\n    B: Integer;\n  {$ENDIF}\n  "
+                     "end;\nimplementation\nend.\n");
     auto* foo = p.Get<TClassItem>("TFoo");
     ASSERT_NE(foo, nullptr);
     EXPECT_TRUE(Has(foo->Warnings(), cwRegion));
@@ -212,10 +215,8 @@ TEST(PascalParser, CommentAssociationModes) {
         int a, b, c; // expected prolog lines
     };
     const Case cases[] = {
-        {camEnabled, false, 4, 6, 9},
-        {camDisabled, false, -1, -1, -1},
-        {camSignOnly, false, 4, -1, 9},
-        {camSignOnly, true, 4, -1, -1},
+        {camEnabled, false, 4, 6, 9},           {camDisabled, false, -1, -1, -1},
+        {camSignOnly, false, 4, -1, 9},         {camSignOnly, true, 4, -1, -1},
         {camSignUnassociate, false, -1, 6, -1},
     };
     for (const auto& c : cases) {
@@ -246,9 +247,10 @@ TEST(PascalParser, CommentAssociationModes) {
 }
 
 TEST(PascalParser, KeywordsAfterDotAndArrayOfConst) {
-    Parsed p = Parse("unit U;\ninterface\nprocedure P(const A: array of const);\nimplementation\n"
-                     "procedure P(const A: array of const);\nbegin\n  X.Type := 1;\n  Y.Begin := 2;\nend;\n"
-                     "var\n  Z: Integer;\nend.\n");
+    Parsed p = Parse(
+        "unit U;\ninterface\nprocedure P(const A: array of const);\nimplementation\n"
+        "procedure P(const A: array of const);\nbegin\n  X.Type := 1;\n  Y.Begin := 2;\nend;\n"
+        "var\n  Z: Integer;\nend.\n");
     EXPECT_EQ(p.Errors(), 0) << Join(p.MessageTexts(), "\n");
     auto* decl = p.Get<TProcData>("P");
     ASSERT_NE(decl, nullptr);
@@ -258,8 +260,9 @@ TEST(PascalParser, KeywordsAfterDotAndArrayOfConst) {
 }
 
 TEST(PascalParser, SyntaxErrorsGiveMessagesAndReadingGoesOn) {
-    Parsed p = Parse("unit U;\ninterface\ntype\n  TFoo = class\n    A: ;\n    procedure B;\n  end;\n"
-                     "  TBar = class(TFoo) end;\nimplementation\nend.\n");
+    Parsed p =
+        Parse("unit U;\ninterface\ntype\n  TFoo = class\n    A: ;\n    procedure B;\n  end;\n"
+              "  TBar = class(TFoo) end;\nimplementation\nend.\n");
     ASSERT_GE(p.Errors(), 1);
     EXPECT_EQ(p.MessageTexts(0)[0], "Unexpected token \";\" in line 5 col 8");
     EXPECT_NE(p.Find("TFoo.B"), nullptr);
@@ -379,13 +382,15 @@ end.
 TEST(PascalParser, SectionItemsWhenAsked) {
     TDelphiModuleExplorer e;
     e.AddSectionItems = true;
-    const std::string text = "unit U;\ninterface\nconst\n  A = 1;\ntype\n  TFoo = class\n"
-                             "    class var B: Integer;\n  end;\nvar\n  C: Integer;\nimplementation\nend.\n";
+    const std::string text =
+        "unit U;\ninterface\nconst\n  A = 1;\ntype\n  TFoo = class\n"
+        "    class var B: Integer;\n  end;\nvar\n  C: Integer;\nimplementation\nend.\n";
     e.Explore(nullptr, false, text);
     std::vector<std::string> sections;
     std::function<void(TCodeItem*)> walk = [&](TCodeItem* item) {
         item->ForEachChild([&](TCodeItem* c) {
-            if (c->Kind() == ckCodeSection) sections.push_back(c->Name() + "@" + std::to_string(c->LineNr()));
+            if (c->Kind() == ckCodeSection)
+                sections.push_back(c->Name() + "@" + std::to_string(c->LineNr()));
             walk(c);
         });
     };

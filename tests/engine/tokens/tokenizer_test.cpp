@@ -45,11 +45,24 @@ TEST(PascalTokenizer, TokenShapes) {
         {"1.5e-3", {{ttNumber, "1.5e-3"}}},
         {"1e+5", {{ttNumber, "1e"}, {ttSymbol, "+"}, {ttNumber, "5"}}},
         {"$FF", {{ttNumber, "$FF"}}},
-        {"x:=y<>z<=w>=v", {{ttIdent, "x"}, {ttSymbol, ":="}, {ttIdent, "y"}, {ttSymbol, "<>"},
-                           {ttIdent, "z"}, {ttSymbol, "<="}, {ttIdent, "w"}, {ttSymbol, ">="},
-                           {ttIdent, "v"}}},
-        {"a>>b=>c", {{ttIdent, "a"}, {ttSymbol, ">"}, {ttSymbol, ">"}, {ttIdent, "b"},
-                     {ttSymbol, "="}, {ttSymbol, ">"}, {ttIdent, "c"}}},
+        {"x:=y<>z<=w>=v",
+         {{ttIdent, "x"},
+          {ttSymbol, ":="},
+          {ttIdent, "y"},
+          {ttSymbol, "<>"},
+          {ttIdent, "z"},
+          {ttSymbol, "<="},
+          {ttIdent, "w"},
+          {ttSymbol, ">="},
+          {ttIdent, "v"}}},
+        {"a>>b=>c",
+         {{ttIdent, "a"},
+          {ttSymbol, ">"},
+          {ttSymbol, ">"},
+          {ttIdent, "b"},
+          {ttSymbol, "="},
+          {ttSymbol, ">"},
+          {ttIdent, "c"}}},
         {"{$IFDEF X} (*$R+*)", {{ttDirective, "{$IFDEF X}"}, {ttDirective, "(*$R+*)"}}},
         {"(*) still *) x", {{ttComment, "(*"}, {ttIdent, "x"}}},
         {"{ (* } y", {{ttComment, "{"}, {ttIdent, "y"}}},
@@ -88,12 +101,14 @@ TEST(PascalTokenizer, CommentTrackingRecordsPosition) {
     auto t = TPascalTokenizer::CreateFromText("x := 1;\n  (* doc *)\ny { tail }");
     t->TrackComments = true;
     t->ReportNumbers = true;
-    while (t->NextToken() != ttComment) {}
+    while (t->NextToken() != ttComment) {
+    }
     EXPECT_EQ(t->LastCommentStyle(), csParenStar);
     EXPECT_TRUE(t->CommentFirstOnLine());
     EXPECT_EQ(t->CommentLineNr(), 2);
     EXPECT_EQ(t->CommentCol(), 3);
-    while (t->NextToken() != ttComment) {}
+    while (t->NextToken() != ttComment) {
+    }
     EXPECT_FALSE(t->CommentFirstOnLine());
     EXPECT_EQ(t->CommentCol(), 3);
 }
@@ -150,7 +165,8 @@ TEST(PascalTokenizer, MarkedTextIsNormalisedToOneLine) {
     auto t = TPascalTokenizer::CreateFromText("(A: Integer;\n    B:  string) ;");
     t->NextToken(); // (
     t->Mark();
-    while (!(t->NextToken() == ttSymbol && t->Token() == ")")) {}
+    while (!(t->NextToken() == ttSymbol && t->Token() == ")")) {
+    }
     EXPECT_EQ(t->GetMarkedText(false), "A: Integer; B:  string");
     t->Mark();
     t->NextToken();
@@ -214,21 +230,36 @@ TEST(CSharpTokenizer, Shapes) {
     t->ReportNumbers = true;
     t->AcceptInvalid = true;
     t->CommentTextMode = ctmWhole;
-    EXPECT_EQ(Tokens(*t),
-              (std::vector<Tok>{{ttIdent, "x"}, {ttSymbol, "+="}, {ttNumber, "0x1F"},
-                                {ttSymbol, "+"}, {ttNumber, "1.5e+3f"}, {ttSymbol, ";"},
-                                {ttIdent, "s"}, {ttSymbol, "="}, {ttString, "@\"a\"\"\r\nb\""},
-                                {ttSymbol, ";"}, {ttComment, "// c"}, {ttDirective, "#if DEBUG"},
-                                {ttComment, "/* d */"}, {ttIdent, "a"}, {ttSymbol, "::"},
-                                {ttIdent, "b"}, {ttSymbol, "++"}, {ttNumber, "10UL"}}));
+    EXPECT_EQ(Tokens(*t), (std::vector<Tok>{{ttIdent, "x"},
+                                            {ttSymbol, "+="},
+                                            {ttNumber, "0x1F"},
+                                            {ttSymbol, "+"},
+                                            {ttNumber, "1.5e+3f"},
+                                            {ttSymbol, ";"},
+                                            {ttIdent, "s"},
+                                            {ttSymbol, "="},
+                                            {ttString, "@\"a\"\"\r\nb\""},
+                                            {ttSymbol, ";"},
+                                            {ttComment, "// c"},
+                                            {ttDirective, "#if DEBUG"},
+                                            {ttComment, "/* d */"},
+                                            {ttIdent, "a"},
+                                            {ttSymbol, "::"},
+                                            {ttIdent, "b"},
+                                            {ttSymbol, "++"},
+                                            {ttNumber, "10UL"}}));
 }
 
 TEST(PlainTextTokenizer, Shapes) {
     auto t = TPlainTextTokenizer::CreateFromText("9lives x.5 1. {");
     t->ReportNumbers = true;
     t->AcceptInvalid = true;
-    EXPECT_EQ(Tokens(*t), (std::vector<Tok>{{ttNumber, "9"}, {ttIdent, "lives"}, {ttIdent, "x"},
-                                           {ttNumber, ".5"}, {ttInvalid, "1."}, {ttSymbol, "{"}}));
+    EXPECT_EQ(Tokens(*t), (std::vector<Tok>{{ttNumber, "9"},
+                                            {ttIdent, "lives"},
+                                            {ttIdent, "x"},
+                                            {ttNumber, ".5"},
+                                            {ttInvalid, "1."},
+                                            {ttSymbol, "{"}}));
 }
 
 } // namespace

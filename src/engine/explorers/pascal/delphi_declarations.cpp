@@ -11,7 +11,9 @@ namespace wf {
 
 namespace {
 
-bool IsClassLike(const TCodeItem* item) { return item && InKinds(kTypeKinds, item->Kind()); }
+bool IsClassLike(const TCodeItem* item) {
+    return item && InKinds(kTypeKinds, item->Kind());
+}
 
 bool IsPropertySpecifier(TPascalKeyword kw) {
     switch (kw) {
@@ -103,9 +105,8 @@ void TDelphiModuleExplorer::ParseTypeDeclaration() {
             return;
         }
         if (kw == kwType || (tok_->TokenKind() == ttIdent && !IsStructureKeyword(kw)) ||
-            tok_->TokenKind() == ttString || tok_->TokenKind() == ttNumber ||
-            tok_->TokenIs("(") || tok_->TokenIs("+") || tok_->TokenIs("-") ||
-            tok_->TokenIs("^") || tok_->TokenIs("[")) {
+            tok_->TokenKind() == ttString || tok_->TokenKind() == ttNumber || tok_->TokenIs("(") ||
+            tok_->TokenIs("+") || tok_->TokenIs("-") || tok_->TokenIs("^") || tok_->TokenIs("[")) {
             ParseOtherType(name, line, col, prolog);
             return;
         }
@@ -127,8 +128,7 @@ void TDelphiModuleExplorer::ParseTypeDeclaration() {
     }
 }
 
-void TDelphiModuleExplorer::ParseOtherType(const std::string& name, int line, int col,
-                                           int prolog) {
+void TDelphiModuleExplorer::ParseOtherType(const std::string& name, int line, int col, int prolog) {
     // Marking is on from the token after "="; read to the ";" at the outer level.
     auto* item = container_->AddNew<TUnhandledTypeItem>();
     item->SetName(name);
@@ -148,9 +148,12 @@ void TDelphiModuleExplorer::ParseOtherType(const std::string& name, int line, in
         }
         if (k == ttSymbol) {
             std::string_view s = tok_->Token();
-            if (s == "(" || s == "[") ++depth;
-            else if (s == ")" || s == "]") --depth;
-            else if (s == ";" && depth <= 0) break;
+            if (s == "(" || s == "[")
+                ++depth;
+            else if (s == ")" || s == "]")
+                --depth;
+            else if (s == ";" && depth <= 0)
+                break;
         } else if (k == ttIdent && depth <= 0) {
             const TPascalKeyword kw = CurKeyword();
             if (kw == kwRecord) {
@@ -163,7 +166,8 @@ void TDelphiModuleExplorer::ParseOtherType(const std::string& name, int line, in
                        !(kw == kwObject && SameText(prevText_, "of")) && kw != kwClass) {
                 std::string text;
                 tok_->EndMark(text);
-                item->SetDeclarationText(name + " = " + TVlmBaseTokenizer::NormalizeMarkedText(text));
+                item->SetDeclarationText(name + " = " +
+                                         TVlmBaseTokenizer::NormalizeMarkedText(text));
                 item->SetHeaderEnd(prevEnd_.Line, prevEnd_.Col());
                 item->SetEnd(prevEnd_.Line, prevEnd_.Col());
                 Error("");
@@ -192,8 +196,10 @@ void TDelphiModuleExplorer::SkipRecordBody() {
         if (ReadToken() == ttNone) Error("");
         if (tok_->TokenKind() != ttIdent) continue;
         const TPascalKeyword kw = CurKeyword();
-        if (kw == kwRecord) ++depth;
-        else if (kw == kwEnd && --depth == 0) return;
+        if (kw == kwRecord)
+            ++depth;
+        else if (kw == kwEnd && --depth == 0)
+            return;
     }
 }
 
@@ -225,9 +231,12 @@ void TDelphiModuleExplorer::ParseClassType(const std::string& name, const std::s
     if (kind == clClass && !delphi7_) {
         for (;;) {
             TClassDirectives d = cls->Directives();
-            if (IsIdentText("abstract")) Include(d, cldAbstract);
-            else if (IsIdentText("sealed")) Include(d, cldSealed);
-            else break;
+            if (IsIdentText("abstract"))
+                Include(d, cldAbstract);
+            else if (IsIdentText("sealed"))
+                Include(d, cldSealed);
+            else
+                break;
             cls->SetDirectives(d);
             ReadToken();
         }
@@ -322,7 +331,8 @@ void TDelphiModuleExplorer::ParseDelegateType(const std::string& name, int line,
     }
     const TPascalKeyword kw = CurKeyword();
     if (kw != kwProcedure && kw != kwFunction) Error("");
-    auto* item = container_->AddNew<TDelegateItem>(reference ? ckMethodReference : ckFunctionPointer);
+    auto* item =
+        container_->AddNew<TDelegateItem>(reference ? ckMethodReference : ckFunctionPointer);
     item->SetName(name);
     item->SetLineNr(line);
     item->SetItemStartPos(col);
@@ -346,7 +356,8 @@ void TDelphiModuleExplorer::ParseDelegateType(const std::string& name, int line,
         while (tok_->TokenKind() == ttIdent) {
             const TPascalKeyword d = KeywordOf(tok_->Token());
             if (IsCallingConvention(d)) {
-                item->SetCallConvention(static_cast<TCallConvention>(ccRegister + (d - kwRegister)));
+                item->SetCallConvention(
+                    static_cast<TCallConvention>(ccRegister + (d - kwRegister)));
             } else if (IsIdentText("of")) {
                 ReadToken();
                 if (!IsIdentText("object")) Error("");
@@ -377,7 +388,8 @@ void TDelphiModuleExplorer::ParseDelegateType(const std::string& name, int line,
     for (;;) {
         ReadToken();
         const TPascalKeyword d = CurDirective();
-        if (!IsCallingConvention(d) && !(tok_->TokenKind() == ttIdent && IsExtraRoutineDirective(tok_->Token()))) {
+        if (!IsCallingConvention(d) &&
+            !(tok_->TokenKind() == ttIdent && IsExtraRoutineDirective(tok_->Token()))) {
             reuse_ = true;
             return;
         }
@@ -404,8 +416,10 @@ void TDelphiModuleExplorer::ParseRecordVariant(TClassItem* record) {
     for (;;) {
         if (ReadToken() == ttNone) Error("");
         if (tok_->TokenKind() == ttSymbol) {
-            if (tok_->TokenIs("(")) ++depth;
-            else if (tok_->TokenIs(")")) --depth;
+            if (tok_->TokenIs("("))
+                ++depth;
+            else if (tok_->TokenIs(")"))
+                --depth;
             continue;
         }
         if (tok_->TokenKind() != ttIdent) continue;
@@ -431,8 +445,10 @@ void TDelphiModuleExplorer::ReadTypeText(std::string& text, bool procType) {
         if (k == ttNone) Error("");
         if (k == ttSymbol) {
             std::string_view s = tok_->Token();
-            if (s == "(" || s == "[") ++depth;
-            else if (s == ")" || s == "]") --depth;
+            if (s == "(" || s == "[")
+                ++depth;
+            else if (s == ")" || s == "]")
+                --depth;
             else if (depth <= 0 && (s == ";" || s == "=")) {
                 if (first) { // no type at all
                     std::string ignored;
@@ -474,9 +490,12 @@ void TDelphiModuleExplorer::ReadValueText(std::string& text) {
         if (k == ttNone) Error("");
         if (k == ttSymbol) {
             std::string_view s = tok_->Token();
-            if (s == "(" || s == "[") ++depth;
-            else if (s == ")" || s == "]") --depth;
-            else if (depth <= 0 && s == ";") break;
+            if (s == "(" || s == "[")
+                ++depth;
+            else if (s == ")" || s == "]")
+                --depth;
+            else if (depth <= 0 && s == ";")
+                break;
         } else if (k == ttIdent && depth <= 0) {
             const TPascalKeyword kw = CurKeyword();
             if (kw == kwEnd || IsHintDirective(kw)) break;
@@ -575,7 +594,6 @@ void TDelphiModuleExplorer::FieldSignatureDirectives(TFieldItem* item) {
     }
 }
 
-
 void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int prolog) {
     section_ = cskUndefined;
     ReadToken();
@@ -606,9 +624,12 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
             const TTokenKind k = ReadToken();
             if (k == ttNone) break;
             if (k == ttSymbol) {
-                if (tok_->TokenIs("(") || tok_->TokenIs("[")) ++depth;
-                else if (tok_->TokenIs(")") || tok_->TokenIs("]")) --depth;
-                else if (depth <= 0 && tok_->TokenIs(";")) break;
+                if (tok_->TokenIs("(") || tok_->TokenIs("["))
+                    ++depth;
+                else if (tok_->TokenIs(")") || tok_->TokenIs("]"))
+                    --depth;
+                else if (depth <= 0 && tok_->TokenIs(";"))
+                    break;
             } else if (k == ttIdent && depth <= 0) {
                 const TPascalKeyword kw = KeywordOf(tok_->Token());
                 if (IsPropertySpecifier(kw) || EndsPropertyEarly(kw)) break;
@@ -678,7 +699,8 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
                 break;
             case kwImplements:
                 tok_->Mark();
-                while (ReadToken() != ttNone && !tok_->TokenIs(";")) {}
+                while (ReadToken() != ttNone && !tok_->TokenIs(";")) {
+                }
                 prop->SetImplementsStr(tok_->GetMarkedText(false));
                 break;
             case kwStored:

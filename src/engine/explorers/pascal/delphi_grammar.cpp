@@ -14,7 +14,9 @@ bool IsRoutine(const TCodeItem* item) {
     return item && InKinds(kRoutineKinds, item->Kind());
 }
 
-bool IsClassLike(const TCodeItem* item) { return item && InKinds(kTypeKinds, item->Kind()); }
+bool IsClassLike(const TCodeItem* item) {
+    return item && InKinds(kTypeKinds, item->Kind());
+}
 
 TMethodKind MethodKindOf(TPascalKeyword kw) {
     switch (kw) {
@@ -39,7 +41,9 @@ void TDelphiModuleExplorer::SetHeaderEndHere(TCodeItem* item) {
     item->SetHeaderEnd(tok_->LineNr() - 1, tok_->Col());
 }
 
-void TDelphiModuleExplorer::SetEndHere(TCodeItem* item) { item->SetEnd(tok_->LineNr() - 1, tok_->Col()); }
+void TDelphiModuleExplorer::SetEndHere(TCodeItem* item) {
+    item->SetEnd(tok_->LineNr() - 1, tok_->Col());
+}
 
 void TDelphiModuleExplorer::ParseHeading() {
     TModuleItem* module = Module();
@@ -51,10 +55,14 @@ void TDelphiModuleExplorer::ParseHeading() {
     }
     TModuleType type = mtNone;
     std::string_view word = tok_->Token();
-    if (SameText(word, "program")) type = mtProgram;
-    else if (SameText(word, "unit")) type = mtUnit;
-    else if (SameText(word, "library")) type = mtLibrary;
-    else if (SameText(word, "package")) type = mtPackage;
+    if (SameText(word, "program"))
+        type = mtProgram;
+    else if (SameText(word, "unit"))
+        type = mtUnit;
+    else if (SameText(word, "library"))
+        type = mtLibrary;
+    else if (SameText(word, "package"))
+        type = mtPackage;
     if (type == mtNone) {
         reuse_ = true;
         return;
@@ -189,7 +197,8 @@ void TDelphiModuleExplorer::StepKeyword(TPascalKeyword kw) {
         ParseRoutine(kw, false, Line0(), TokCol(), PendingProlog());
         return;
     case kwProperty:
-        if (containerMode_ && !InStatements()) ParseProperty(false, Line0(), TokCol(), PendingProlog());
+        if (containerMode_ && !InStatements())
+            ParseProperty(false, Line0(), TokCol(), PendingProlog());
         return;
     case kwUses:
         CloseAll(true);
@@ -335,7 +344,7 @@ void TDelphiModuleExplorer::CloseAll(bool recovery) {
 void TDelphiModuleExplorer::StartSection(TPascalKeyword kw) {
     CloseAll(true);
     TModuleItem* module = Module();
-    auto* sec = module->AddNew<TModuleSectionItem>(kw == kwImplementation ? msImplementation
+    auto* sec = module->AddNew<TModuleSectionItem>(kw == kwImplementation   ? msImplementation
                                                    : kw == kwInitialization ? msInitialization
                                                                             : msFinalization);
     sec->SetLineNr(Line0());
@@ -357,9 +366,9 @@ void TDelphiModuleExplorer::StartSection(TPascalKeyword kw) {
 
 void TDelphiModuleExplorer::SectionKeyword(TPascalKeyword kw) {
     if (InStatements()) return; // inline declarations inside statements
-    const TCodeSectionKind kinds[] = {cskUndefined, cskUndefined, cskUndefined, cskUndefined,
-                                      cskUndefined, cskUndefined, cskVar,       cskConst,
-                                      cskResourceString, cskType, cskLabel,     cskThreadVar};
+    const TCodeSectionKind kinds[] = {cskUndefined,      cskUndefined, cskUndefined, cskUndefined,
+                                      cskUndefined,      cskUndefined, cskVar,       cskConst,
+                                      cskResourceString, cskType,      cskLabel,     cskThreadVar};
     const TCodeSectionKind kind = kinds[kw];
     if (containerMode_) {
         if (!delphi7_ && IsClassLike(container_)) {
@@ -445,9 +454,12 @@ void TDelphiModuleExplorer::VisibilitySection(TPascalKeyword kw) {
     case kwStrict: {
         ReadToken();
         TPascalKeyword next = CurDirective();
-        if (next == kwPrivate) v = scStrictPrivate;
-        else if (next == kwProtected) v = scStrictProtected;
-        else Error("");
+        if (next == kwPrivate)
+            v = scStrictPrivate;
+        else if (next == kwProtected)
+            v = scStrictProtected;
+        else
+            Error("");
         break;
     }
     default: break;
@@ -590,7 +602,8 @@ void TDelphiModuleExplorer::ParseRoutine(TPascalKeyword kw, bool isClassMethod, 
     const TNamePart& last = parts.back();
     item->SetName(last.Name + last.GenericText);
     if (last.Arity > 0) {
-        std::string key = last.Name + "<" + std::string(static_cast<size_t>(last.Arity - 1), ',') + ">";
+        std::string key =
+            last.Name + "<" + std::string(static_cast<size_t>(last.Arity - 1), ',') + ">";
         item->SetQualifiedKey(std::move(key));
     }
     if (n >= 3 && delphi7_) Error("");
@@ -664,7 +677,8 @@ void TDelphiModuleExplorer::ParseRoutineDirectives(TProcItem* item) {
         case kwExternal: {
             item->SetDirective(pdExternal, true);
             tok_->Mark();
-            while (ReadToken() != ttNone && !tok_->TokenIs(";")) {}
+            while (ReadToken() != ttNone && !tok_->TokenIs(";")) {
+            }
             item->SetExternalSpec(tok_->GetMarkedText(false));
             readNext = false;
             break;
@@ -686,7 +700,8 @@ void TDelphiModuleExplorer::ParseRoutineDirectives(TProcItem* item) {
         case kwDispid: {
             if (kw == kwMessage) item->SetDirective(pdMessage, true);
             tok_->Mark();
-            while (ReadToken() != ttNone && !tok_->TokenIs(";")) {}
+            while (ReadToken() != ttNone && !tok_->TokenIs(";")) {
+            }
             std::string arg = tok_->GetMarkedText(false);
             if (kw == kwMessage)
                 item->SetDataName(std::move(arg));
@@ -730,13 +745,14 @@ void TDelphiModuleExplorer::CheckRoutine(TProcItem* item) {
     const int line = item->LineNr() + 1, col = item->ItemStartPos();
     if (item->Kind() == ckProcedure) {
         TMethodDirectives allowed = 0;
-        for (auto d : {pdForward, pdExternal, pdOverload, pdUnsafe, pdInline, pdDelayed, pdAsync,
-                       pdLocked})
+        for (auto d :
+             {pdForward, pdExternal, pdOverload, pdUnsafe, pdInline, pdDelayed, pdAsync, pdLocked})
             Include(allowed, d);
         if (item->Directives() & ~allowed)
             Messages().AddMessage("Illegal procedure directives", line, 0, col);
     } else if (item->Kind() == ckMethod) {
-        if (item->HasDirective(pdForward)) Messages().AddMessage("Unexpected directive", line, 0, col);
+        if (item->HasDirective(pdForward))
+            Messages().AddMessage("Unexpected directive", line, 0, col);
     } else if (item->Kind() == ckMethodImpl) {
         if (item->HasDirective(pdForward) || item->HasDirective(pdExternal))
             Messages().AddMessage("Unexpected directive", line, 0, col);

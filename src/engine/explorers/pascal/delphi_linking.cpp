@@ -15,7 +15,9 @@ namespace wf {
 namespace {
 
 // Upper-cased key for case-insensitive grouping.
-std::string KeyOf(std::string_view s) { return UpperCase(s); }
+std::string KeyOf(std::string_view s) {
+    return UpperCase(s);
+}
 
 } // namespace
 
@@ -114,8 +116,9 @@ void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
             stub->SetStub(true);
             TProcItem::Link(stub, impl);
             if (!cls->Stub())
-                Messages().AddMessage(Format("%s.%s declaration not found", cls->Name(), impl->Name()),
-                                      impl->LineNr() + 1, 1, impl->ItemStartPos());
+                Messages().AddMessage(
+                    Format("%s.%s declaration not found", cls->Name(), impl->Name()),
+                    impl->LineNr() + 1, 1, impl->ItemStartPos());
         }
     }
 }

@@ -320,8 +320,8 @@ void TDelphiModuleExplorer::HandleComment() {
     if (associationMode_ == camSignOnly || associationMode_ == camSignUnassociate) {
         std::string_view text = tok_->Token();
         size_t delim = (text.size() >= 2 && (text[0] == '(' || text[0] == '/')) ? 2 : 1;
-        bool signed_ = text.size() >= delim && text.substr(delim).substr(0, commentSignature_.size()) ==
-                                                   commentSignature_;
+        bool signed_ = text.size() >= delim &&
+                       text.substr(delim).substr(0, commentSignature_.size()) == commentSignature_;
         if (associationMode_ == camSignOnly) {
             documents = signed_;
         } else if (signed_) {
@@ -393,6 +393,8 @@ void TDelphiModuleExplorer::HandleDirective() {
     }
 }
 
-void RegisterPascalExplorer() { ExplorerRegistry().RegisterExplorer<TDelphiModuleExplorer>(); }
+void RegisterPascalExplorer() {
+    ExplorerRegistry().RegisterExplorer<TDelphiModuleExplorer>();
+}
 
 } // namespace wf

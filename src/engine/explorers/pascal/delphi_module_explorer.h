@@ -50,7 +50,7 @@ public:
 
 private:
     struct TNestEntry {
-        TCodeItem* Item = nullptr;        // the module, a class or a routine
+        TCodeItem* Item = nullptr;      // the module, a class or a routine
         TPascalKeyword Marker = kwNone; // begin, asm, case, try, record
     };
     struct TPrevIdent {
@@ -128,8 +128,7 @@ private:
     void ParseClassType(const std::string& name, const std::string& key, int line, int col,
                         int prolog, TPascalKeyword kw);
     void ParseAncestors(TClassItem* cls);
-    void ParseDelegateType(const std::string& name, int line, int col, int prolog,
-                           bool reference);
+    void ParseDelegateType(const std::string& name, int line, int col, int prolog, bool reference);
     void ParseOtherType(const std::string& name, int line, int col, int prolog);
     void ParseRecordVariant(TClassItem* record);
     void ParseField();
@@ -161,7 +160,7 @@ private:
     std::unique_ptr<TPascalTokenizer> tok_;
     std::unique_ptr<TPascalTokenizerHelper> helper_;
     TTokenKinds skipSet_ = 0;
-    bool reuse_ = false;        // the current token has not been handled yet
+    bool reuse_ = false; // the current token has not been handled yet
     bool fragment_ = false;
     bool stopped_ = false;
     bool afterDot_ = false;     // the token before the current one was "."

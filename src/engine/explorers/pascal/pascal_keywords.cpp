@@ -7,16 +7,76 @@ namespace wf {
 
 namespace {
 
-constexpr const char* kKeywordTexts[] = {
-    "begin", "asm", "end", "implementation", "initialization", "finalization", "var", "const",
-    "resourcestring", "type", "label", "threadvar", "case", "try", "packed", "class", "interface",
-    "record", "object", "dispinterface", "constructor", "destructor", "procedure", "function",
-    "operator", "property", "uses", "private", "protected", "public", "published", "automated",
-    "strict", "forward", "external", "overload", "unsafe", "inline", "delayed", "register",
-    "pascal", "cdecl", "stdcall", "export", "safecall", "far", "virtual", "dynamic", "abstract",
-    "message", "override", "static", "reintroduce", "final", "read", "write", "add", "remove",
-    "index", "implements", "stored", "default", "nodefault", "readonly", "writeonly", "dispid",
-    "deprecated", "platform", "library", "experimental"};
+constexpr const char* kKeywordTexts[] = {"begin",
+                                         "asm",
+                                         "end",
+                                         "implementation",
+                                         "initialization",
+                                         "finalization",
+                                         "var",
+                                         "const",
+                                         "resourcestring",
+                                         "type",
+                                         "label",
+                                         "threadvar",
+                                         "case",
+                                         "try",
+                                         "packed",
+                                         "class",
+                                         "interface",
+                                         "record",
+                                         "object",
+                                         "dispinterface",
+                                         "constructor",
+                                         "destructor",
+                                         "procedure",
+                                         "function",
+                                         "operator",
+                                         "property",
+                                         "uses",
+                                         "private",
+                                         "protected",
+                                         "public",
+                                         "published",
+                                         "automated",
+                                         "strict",
+                                         "forward",
+                                         "external",
+                                         "overload",
+                                         "unsafe",
+                                         "inline",
+                                         "delayed",
+                                         "register",
+                                         "pascal",
+                                         "cdecl",
+                                         "stdcall",
+                                         "export",
+                                         "safecall",
+                                         "far",
+                                         "virtual",
+                                         "dynamic",
+                                         "abstract",
+                                         "message",
+                                         "override",
+                                         "static",
+                                         "reintroduce",
+                                         "final",
+                                         "read",
+                                         "write",
+                                         "add",
+                                         "remove",
+                                         "index",
+                                         "implements",
+                                         "stored",
+                                         "default",
+                                         "nodefault",
+                                         "readonly",
+                                         "writeonly",
+                                         "dispid",
+                                         "deprecated",
+                                         "platform",
+                                         "library",
+                                         "experimental"};
 constexpr int kKeywordCount = sizeof(kKeywordTexts) / sizeof(kKeywordTexts[0]);
 constexpr size_t kMaxKeywordLength = 14;
 constexpr size_t kTableSize = 512;
@@ -66,25 +126,44 @@ TPascalKeyword KeywordOf(std::string_view word) {
     for (;;) {
         int8_t k = table.slots[h];
         if (k == kwNone) return kwNone;
-        if (table.lengths[static_cast<size_t>(k)] == n && std::memcmp(kKeywordTexts[k], lower, n) == 0)
+        if (table.lengths[static_cast<size_t>(k)] == n &&
+            std::memcmp(kKeywordTexts[k], lower, n) == 0)
             return static_cast<TPascalKeyword>(k);
         h = (h + 1) & (kTableSize - 1);
     }
 }
 
 bool IsExtraRoutineDirective(std::string_view w) {
-    static constexpr std::string_view kWords[] = {
-        "assembler",   "varargs",      "winapi",    "nostackframe",   "noreturn",
-        "interrupt",   "near",         "local",     "compilerproc",   "iocheck",
-        "hardfloat",   "softfloat",    "oldfpccall", "mwpascal",      "vectorcall",
-        "cppdecl",     "syscall",      "noinline",  "rtlproc",        "internproc",
-        "extdecl",     "ms_abi_default", "sysv_abi_default", "saveregisters", "is_nested"};
+    static constexpr std::string_view kWords[] = {"assembler",
+                                                  "varargs",
+                                                  "winapi",
+                                                  "nostackframe",
+                                                  "noreturn",
+                                                  "interrupt",
+                                                  "near",
+                                                  "local",
+                                                  "compilerproc",
+                                                  "iocheck",
+                                                  "hardfloat",
+                                                  "softfloat",
+                                                  "oldfpccall",
+                                                  "mwpascal",
+                                                  "vectorcall",
+                                                  "cppdecl",
+                                                  "syscall",
+                                                  "noinline",
+                                                  "rtlproc",
+                                                  "internproc",
+                                                  "extdecl",
+                                                  "ms_abi_default",
+                                                  "sysv_abi_default",
+                                                  "saveregisters",
+                                                  "is_nested"};
     if (w.size() < 4 || w.size() > 16) return false;
     for (auto k : kWords)
         if (w.size() == k.size()) {
             bool same = true;
-            for (size_t i = 0; i < w.size() && same; ++i)
-                same = (w[i] | 0x20) == k[i];
+            for (size_t i = 0; i < w.size() && same; ++i) same = (w[i] | 0x20) == k[i];
             if (same) return true;
         }
     return false;

@@ -9,16 +9,76 @@ namespace wf {
 
 enum TPascalKeyword : int8_t {
     kwNone = -1,
-    kwBegin = 0, kwAsm, kwEnd, kwImplementation, kwInitialization, kwFinalization, kwVar, kwConst,
-    kwResourcestring, kwType, kwLabel, kwThreadvar, kwCase, kwTry, kwPacked, kwClass, kwInterface,
-    kwRecord, kwObject, kwDispinterface, kwConstructor, kwDestructor, kwProcedure, kwFunction,
-    kwOperator, kwProperty, kwUses,
-    kwPrivate = 27, kwProtected, kwPublic, kwPublished, kwAutomated, kwStrict, kwForward,
-    kwExternal, kwOverload, kwUnsafe, kwInline, kwDelayed, kwRegister, kwPascal, kwCdecl,
-    kwStdcall, kwExport, kwSafecall, kwFar, kwVirtual, kwDynamic, kwAbstract, kwMessage,
-    kwOverride, kwStatic, kwReintroduce, kwFinal, kwRead, kwWrite, kwAdd, kwRemove, kwIndex,
-    kwImplements, kwStored, kwDefault, kwNodefault, kwReadonly, kwWriteonly, kwDispid,
-    kwDeprecated, kwPlatform, kwLibrary, kwExperimental,
+    kwBegin = 0,
+    kwAsm,
+    kwEnd,
+    kwImplementation,
+    kwInitialization,
+    kwFinalization,
+    kwVar,
+    kwConst,
+    kwResourcestring,
+    kwType,
+    kwLabel,
+    kwThreadvar,
+    kwCase,
+    kwTry,
+    kwPacked,
+    kwClass,
+    kwInterface,
+    kwRecord,
+    kwObject,
+    kwDispinterface,
+    kwConstructor,
+    kwDestructor,
+    kwProcedure,
+    kwFunction,
+    kwOperator,
+    kwProperty,
+    kwUses,
+    kwPrivate = 27,
+    kwProtected,
+    kwPublic,
+    kwPublished,
+    kwAutomated,
+    kwStrict,
+    kwForward,
+    kwExternal,
+    kwOverload,
+    kwUnsafe,
+    kwInline,
+    kwDelayed,
+    kwRegister,
+    kwPascal,
+    kwCdecl,
+    kwStdcall,
+    kwExport,
+    kwSafecall,
+    kwFar,
+    kwVirtual,
+    kwDynamic,
+    kwAbstract,
+    kwMessage,
+    kwOverride,
+    kwStatic,
+    kwReintroduce,
+    kwFinal,
+    kwRead,
+    kwWrite,
+    kwAdd,
+    kwRemove,
+    kwIndex,
+    kwImplements,
+    kwStored,
+    kwDefault,
+    kwNodefault,
+    kwReadonly,
+    kwWriteonly,
+    kwDispid,
+    kwDeprecated,
+    kwPlatform,
+    kwLibrary,
+    kwExperimental,
 };
 
 inline constexpr int kLastStructureKeyword = kwUses;
@@ -26,13 +86,21 @@ inline constexpr int kLastStructureKeyword = kwUses;
 // The keyword number of a word in the directive table (every keyword), or kwNone.
 TPascalKeyword KeywordOf(std::string_view word);
 
-inline bool IsStructureKeyword(TPascalKeyword k) { return k >= 0 && k <= kLastStructureKeyword; }
-inline bool IsVisibilityKeyword(TPascalKeyword k) { return k >= kwPrivate && k <= kwStrict; }
-inline bool IsCallingConvention(TPascalKeyword k) { return k >= kwRegister && k <= kwFar; }
+inline bool IsStructureKeyword(TPascalKeyword k) {
+    return k >= 0 && k <= kLastStructureKeyword;
+}
+inline bool IsVisibilityKeyword(TPascalKeyword k) {
+    return k >= kwPrivate && k <= kwStrict;
+}
+inline bool IsCallingConvention(TPascalKeyword k) {
+    return k >= kwRegister && k <= kwFar;
+}
 // Modifiers of other compilers and older versions that may follow a routine heading or a
 // procedural type; accepted so that the declaration does not end early on them.
 bool IsExtraRoutineDirective(std::string_view word);
 
-inline bool IsHintDirective(TPascalKeyword k) { return k >= kwDeprecated && k <= kwExperimental; }
+inline bool IsHintDirective(TPascalKeyword k) {
+    return k >= kwDeprecated && k <= kwExperimental;
+}
 
 } // namespace wf
