@@ -131,3 +131,21 @@ TEST(PascalModernSyntax, ConditionalAlternativesInsideDeclarationsReadOnce) {
 
 } // namespace
 } // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+TEST(PascalModernSyntax, ConditionalBlockOpenersInStatementsKeepBodiesBalanced) {
+    Parsed p = Parse("unit U;\ninterface\nimplementation\nprocedure A;\nbegin\n{$IFDEF X}\n"
+                     "  if F then begin\n{$ELSE}\n  if G then begin\n{$ENDIF}\n    H;\n  end;\n"
+                     "end;\nprocedure B;\nbegin\nend;\nend.\n");
+    EXPECT_EQ(p.Errors(), 0);
+    auto* a = p.Get<TProcItem>("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->BodyEndLine(), 12);
+    EXPECT_NE(a->EndPos(), 2147483647);
+    EXPECT_EQ(p.Get<TProcItem>("B")->BeginLine(), 14);
+}
+
+} // namespace
+} // namespace wf::test

@@ -281,8 +281,9 @@ void TDelphiModuleExplorer::TrackConditional() {
     default: return;
     }
     if (conditionalDepth_ == 0) return;
-    // Between declarations every branch is read; inside one, only the first.
-    if (atStepBoundary_) return;
+    // Between declarations every branch is read; inside a declaration or among statements (where
+    // one branch may open a block that the other shares), only the first.
+    if (atStepBoundary_ && !InStatements()) return;
     // The first branch of a conditional is read; the alternatives up to the matching end are
     // skipped, so that "{$IFDEF X} TFoo = record {$ELSE} TFoo = object {$ENDIF}" declares once.
     int depth = 0;
