@@ -75,10 +75,10 @@ void LinkAccessMethods(TClassItem& cls) {
     cls.ForEachChild([&](TCodeItem* child) {
         auto* prop = dynamic_cast<TPropertyItem*>(child);
         if (!prop) return;
-        auto link = [&](const std::string& spec, bool writer) {
-            if (spec.empty()) return;
+        auto link = [&](const std::string& accessor, bool writer) {
+            if (accessor.empty()) return;
             cls.ForEachChild([&](TCodeItem* m) {
-                if (m->Kind() == ckMethod && SameText(m->Name(), spec))
+                if (m->Kind() == ckMethod && SameText(m->Name(), accessor))
                     m->SetPropRef(TPropertyLink{prop, rwMethod, writer});
             });
         };

@@ -11,6 +11,19 @@ namespace wf {
 
 namespace {
 
+// Follows the nesting of parentheses and brackets; true when the symbol was one of them.
+bool TrackBrackets(std::string_view symbol, int& depth) {
+    if (symbol == "(" || symbol == "[") {
+        ++depth;
+        return true;
+    }
+    if (symbol == ")" || symbol == "]") {
+        --depth;
+        return true;
+    }
+    return false;
+}
+
 bool IsClassLike(const TCodeItem* item) {
     return item && InKinds(kTypeKinds, item->Kind());
 }
@@ -148,12 +161,7 @@ void TDelphiModuleExplorer::ParseOtherType(const std::string& name, int line, in
         }
         if (k == ttSymbol) {
             std::string_view s = tok_->Token();
-            if (s == "(" || s == "[")
-                ++depth;
-            else if (s == ")" || s == "]")
-                --depth;
-            else if (s == ";" && depth <= 0)
-                break;
+            if (!TrackBrackets(s, depth) && s == ";" && depth <= 0) break;
         } else if (k == ttIdent && depth <= 0) {
             const TPascalKeyword kw = CurKeyword();
             if (kw == kwRecord) {
@@ -445,11 +453,7 @@ void TDelphiModuleExplorer::ReadTypeText(std::string& text, bool procType) {
         if (k == ttNone) Error("");
         if (k == ttSymbol) {
             std::string_view s = tok_->Token();
-            if (s == "(" || s == "[")
-                ++depth;
-            else if (s == ")" || s == "]")
-                --depth;
-            else if (depth <= 0 && (s == ";" || s == "=")) {
+            if (!TrackBrackets(s, depth) && depth <= 0 && (s == ";" || s == "=")) {
                 if (first) { // no type at all
                     std::string ignored;
                     tok_->EndMark(ignored);
@@ -490,12 +494,7 @@ void TDelphiModuleExplorer::ReadValueText(std::string& text) {
         if (k == ttNone) Error("");
         if (k == ttSymbol) {
             std::string_view s = tok_->Token();
-            if (s == "(" || s == "[")
-                ++depth;
-            else if (s == ")" || s == "]")
-                --depth;
-            else if (depth <= 0 && s == ";")
-                break;
+            if (!TrackBrackets(s, depth) && depth <= 0 && s == ";") break;
         } else if (k == ttIdent && depth <= 0) {
             const TPascalKeyword kw = CurKeyword();
             if (kw == kwEnd || IsHintDirective(kw)) break;
@@ -624,12 +623,7 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
             const TTokenKind k = ReadToken();
             if (k == ttNone) break;
             if (k == ttSymbol) {
-                if (tok_->TokenIs("(") || tok_->TokenIs("["))
-                    ++depth;
-                else if (tok_->TokenIs(")") || tok_->TokenIs("]"))
-                    --depth;
-                else if (depth <= 0 && tok_->TokenIs(";"))
-                    break;
+                if (!TrackBrackets(tok_->Token(), depth) && depth <= 0 && tok_->TokenIs(";")) break;
             } else if (k == ttIdent && depth <= 0) {
                 const TPascalKeyword kw = KeywordOf(tok_->Token());
                 if (IsPropertySpecifier(kw) || EndsPropertyEarly(kw)) break;
