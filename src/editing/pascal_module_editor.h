@@ -14,6 +14,8 @@ namespace wf {
 
 class TClassItem;
 class TCodeItem;
+class TProcItem;
+class TUsesClause;
 
 // Flags of Rearrange.
 inline constexpr int kRearrangeDeclarations = 1;
@@ -53,6 +55,43 @@ public:
     // The first statements of a new routine: "Result := ;" for functions, then the to-do line.
     std::string DefaultBody(const TCodeItem& item) const;
 
+    // --- Source generation (every operation that edits must run inside BeginEdit/EndEdit)
+    // Writes a routine implementation at `line`: prolog, wrapped header, body, and the blank
+    // lines around them; updates the item's lines and answers the line of the header.
+    int InsertImplementation(TProcItem& item, int line, const std::vector<std::string>& prolog,
+                             const std::string& body);
+    // Where a new routine implementation goes: in front of the parent routine's body for a local
+    // routine, else after the last routine of the implementation section.
+    int ImplementationInsertLine(const TCodeItem* parent);
+    // Where a new declaration goes in the interface section (0 for a module without one).
+    int DeclarationInsertLine(const TCodeItem* parent, bool inInterface);
+    // Where a new member of a class goes, by its kind and visibility; may first write a new
+    // visibility section.
+    int MemberInsertLine(TCodeItem& cls, const TCodeItem& member);
+    // Writes a declaration with the blank lines and the "type" keyword its kind needs; updates
+    // the item's lines.
+    void InsertDeclaration(TCodeItem& item, int line, const std::vector<std::string>& prolog);
+    // Adds a routine made after `templ`: a local routine of `parent` when that is a routine, else
+    // a module routine, declared in the interface when it is public (or forward-declared when
+    // it has the forward directive). Answers the new implementation item.
+    TProcItem& AddProcedure(TCodeItem* parent, const TProcItem& templ);
+    // Declares a local variable in the routine's var section (made when missing).
+    void AddLocalVar(TProcItem& routine, const std::string& name, const std::string& type);
+
+    // --- Uses clauses
+    // The clause of a section (the program's only clause for msInterface in a program), or null.
+    TUsesClause* FindUsesClause(TModuleSectionKind section) const;
+    // Adds the units that neither clause holds; answers them. Makes the clause when missing.
+    std::vector<std::string> AddUnitsToUses(const std::vector<std::string>& units,
+                                            TModuleSectionKind section);
+    // Removes the units from the implementation clause (the whole clause when none remain).
+    std::vector<std::string>
+    RemoveUnitsFromImplementationUses(const std::vector<std::string>& units);
+    // Rewrites the clause in the formatter's layout, entries normalised.
+    void FormatUsesClause(TUsesClause& clause, bool singleLine);
+    // Moves a unit to the other section's clause.
+    void MoveUnit(const std::string& unit, TModuleSectionKind to);
+
     // The two operations the Pascal editor adds after the base ones.
     virtual int LanguageCode() const { return 2; }
     virtual void ReservedOperation() { NotImplemented("ReservedOperation"); }
@@ -62,6 +101,14 @@ private:
     bool ConfirmDirectives(const TClassItem& cls);
     void RearrangeImplementations(const std::vector<TCodeItem*>& order);
     void RearrangeModuleDeclarations(const std::vector<TCodeItem*>& order, bool regenerate);
+    int NewVisibilitySection(TCodeItem& cls, TVisibility visibility);
+    int SortedMemberLine(const std::vector<TCodeItem*>& children, TCodeItem* last,
+                         const TCodeItem& member) const;
+    bool SectionHasTypes(int line) const;
+    // Writes the clause's units in the formatter's layout over its current lines.
+    void WriteUsesClause(TUsesClause& clause, const std::vector<std::string>& entries,
+                         bool singleLine);
+    TModuleSectionKind SectionOfLine(int line) const;
 
     TConfirm confirm_;
     const TPascalSortingOptions* sorting_ = nullptr;

@@ -69,3 +69,49 @@ std::string NormalizeLeadingWhite(std::string_view line, int indent, bool useTab
 }
 
 } // namespace wf
+
+namespace wf {
+
+std::vector<std::string> WrapCodeLine(std::string_view line, int margin, int continuationIndent) {
+    // Byte offsets of the blanks where a break may go: outside '...' literals.
+    std::vector<size_t> breaks;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\'')
+            quoted = !quoted;
+        else if (line[i] == ' ' && !quoted)
+            breaks.push_back(i);
+    }
+    std::vector<std::string> out;
+    const std::string indent(static_cast<size_t>(std::max(0, continuationIndent)), ' ');
+    size_t start = 0;
+    std::string prefix;
+    while (true) {
+        std::string_view rest = line.substr(start);
+        const size_t prefixWidth = prefix.size();
+        if (prefixWidth + utf8::Length(rest) < static_cast<size_t>(margin)) break;
+        // The last blank that keeps the piece under the margin; else the first one after it.
+        size_t chosen = std::string_view::npos;
+        for (size_t b : breaks) {
+            if (b <= start) continue;
+            if (prefixWidth + utf8::Length(line.substr(start, b - start)) < size_t(margin))
+                chosen = b;
+            else {
+                if (chosen == std::string_view::npos) chosen = b;
+                break;
+            }
+        }
+        if (chosen == std::string_view::npos) break;
+        std::string piece = prefix + std::string(line.substr(start, chosen - start));
+        while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+        out.push_back(std::move(piece));
+        start = chosen;
+        while (start < line.size() && line[start] == ' ') ++start;
+        prefix = indent;
+        if (start >= line.size()) return out;
+    }
+    out.push_back(prefix + std::string(line.substr(start)));
+    return out;
+}
+
+} // namespace wf

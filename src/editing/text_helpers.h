@@ -2,6 +2,7 @@
 // Small line-level text helpers of the editors: identifiers around a column and indentation.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wf {
 
@@ -16,5 +17,14 @@ int LeadingWhiteWidth(std::string_view line, int tabWidth);
 // Rewrites the leading white space of a line: tabs expanded to multiples of `indent` columns,
 // then, with `useTabs`, each run of `indent` leading spaces made one tab. The rest is kept.
 std::string NormalizeLeadingWhite(std::string_view line, int indent, bool useTabs);
+
+} // namespace wf
+
+namespace wf {
+
+// Breaks a line of code at blanks outside string literals so that no piece reaches `margin`
+// characters when that can be helped; continuation pieces start with `continuationIndent`
+// spaces. A word longer than the margin stays whole.
+std::vector<std::string> WrapCodeLine(std::string_view line, int margin, int continuationIndent);
 
 } // namespace wf

@@ -1,0 +1,230 @@
+// Editing the uses clauses of a Delphi unit: formatting, adding, removing and moving units.
+#include "common/exceptions.h"
+#include "common/text.h"
+#include "common/utf8.h"
+#include "editing/pascal_module_editor.h"
+#include "editing/source_generation_messages.h"
+#include "editing/uses_clause_formatter.h"
+#include "editing/uses_clause_normalizer.h"
+#include "engine/model/module_item.h"
+
+#include <algorithm>
+
+namespace wf {
+
+namespace {
+
+bool ContainsUnit(const TUsesClause* clause, const std::string& unit) {
+    if (!clause) return false;
+    return std::any_of(clause->Units().begin(), clause->Units().end(),
+                       [&](const std::string& u) { return SameText(u, unit); });
+}
+
+// Runs an edit step, closing the bracket whatever happens.
+template <class F> void InEdit(TModuleEditor& editor, F&& step) {
+    editor.BeginEdit();
+    try {
+        step();
+    } catch (...) {
+        editor.EndEdit();
+        throw;
+    }
+    editor.EndEdit();
+}
+
+// The unit name of an entry ("X in 'x.pas'" names X).
+std::string UnitNameOf(const std::string& entry) {
+    return Trim(std::string_view(entry).substr(0, entry.find(' ')));
+}
+
+} // namespace
+
+TUsesClause* TPascalModuleEditor::FindUsesClause(TModuleSectionKind section) const {
+    TModuleItem* module = Module();
+    if (!module) return nullptr;
+    TUsesClause* found = nullptr;
+    const bool program = module->ImplLineNr() < 0;
+    module->ForEachChild([&](TCodeItem* c) {
+        if (found || c->Kind() != ckUses || c->LineNr() < 0) return;
+        if (program || SectionOfLine(c->LineNr()) == section) found = static_cast<TUsesClause*>(c);
+    });
+    return found;
+}
+
+void TPascalModuleEditor::WriteUsesClause(TUsesClause& clause,
+                                          const std::vector<std::string>& entries,
+                                          bool singleLine) {
+    TUsesClauseText where = ReadUsesClause(*Lines(), clause, false);
+    const std::string& keywordText = (*Lines())[where.KeywordLine];
+    const std::string& endText = (*Lines())[where.SemicolonLine];
+    const std::string prefix =
+        keywordText.substr(0, utf8::OffsetOfIndex(keywordText, size_t(where.KeywordCol - 1)));
+    const std::string suffix(
+        TrimView(endText.substr(utf8::OffsetOfIndex(endText, size_t(where.SemicolonCol)))));
+
+    std::vector<std::string> text{prefix + "uses"};
+    TUsesClauseFormatter formatter(Options().BlockIndention(), singleLine);
+    for (std::string& l :
+         formatter.Format(entries, UsesWrapMargin(SortingOptions(), Options().WrapMargin())))
+        text.push_back(std::move(l));
+    if (!suffix.empty()) text.push_back(std::string(TrimRightView(prefix)) + suffix);
+
+    const int first = where.KeywordLine, count = where.SemicolonLine - first + 1;
+    Scratch().Assign(text);
+    ReplaceLines(&clause, first, true, count);
+    clause.Units().clear();
+    clause.ModulePaths().clear();
+    clause.SetLineNr(first);
+    clause.SetEnd(first + int(text.size()) - 1 - (suffix.empty() ? 0 : 1), 1);
+    clause.SetHeaderEnd(clause.EndLineValue(), 1);
+    for (const std::string& entry : entries) {
+        clause.AddUnit(UnitNameOf(entry));
+    }
+    EditResult().AddMemberLine(first);
+}
+
+void TPascalModuleEditor::FormatUsesClause(TUsesClause& clause, bool singleLine) {
+    TUsesClauseText read = ReadUsesClause(*Lines(), clause, true);
+    std::vector<std::string> entries;
+    for (TUsesEntry& e : read.Entries) entries.push_back(std::move(e.Text));
+    InEdit(*this, [&] { WriteUsesClause(clause, entries, singleLine); });
+}
+
+std::vector<std::string> TPascalModuleEditor::AddUnitsToUses(const std::vector<std::string>& units,
+                                                             TModuleSectionKind section) {
+    TModuleItem* module = Module();
+    if (!module) return {};
+    TUsesClause* intf = FindUsesClause(msInterface);
+    TUsesClause* impl = FindUsesClause(msImplementation);
+    std::vector<std::string> added;
+    for (const std::string& raw : units) {
+        std::string unit = Trim(raw);
+        const std::string name = UnitNameOf(unit);
+        if (name.empty() || ContainsUnit(intf, name) || ContainsUnit(impl, name)) continue;
+        if (std::any_of(added.begin(), added.end(),
+                        [&](const std::string& a) { return SameText(UnitNameOf(a), name); }))
+            continue;
+        added.push_back(unit);
+    }
+    if (added.empty()) return added;
+    const bool program = module->ImplLineNr() < 0;
+    TUsesClause* target = program ? intf : (section == msInterface ? intf : impl);
+    const int margin = UsesWrapMargin(SortingOptions(), Options().WrapMargin());
+    const std::string indent(size_t(Options().BlockIndention()), ' ');
+
+    InEdit(*this, [&] {
+        if (target) {
+            // The new names go in front of the closing ";", wrapped at the margin; the rest of
+            // the clause keeps its layout (and may hold directives).
+            TUsesClauseText where = ReadUsesClause(*Lines(), *target, false);
+            const std::string endText = (*Lines())[where.SemicolonLine];
+            const size_t at = utf8::OffsetOfIndex(endText, size_t(where.SemicolonCol - 1));
+            std::string current = endText.substr(0, at);
+            const std::string rest = endText.substr(at);
+            std::vector<std::string> text;
+            const bool emptyClause = where.Entries.empty();
+            for (size_t i = 0; i < added.size(); ++i) {
+                const std::string sep = (i == 0 && emptyClause) ? " " : ", ";
+                if (!TrimView(current).empty() && int(utf8::Length(current) + sep.size() +
+                                                      utf8::Length(added[i]) + 1) >= margin) {
+                    text.push_back(std::string(TrimRightView(current)) +
+                                   (i == 0 && emptyClause ? "" : ","));
+                    current = indent + added[i];
+                } else {
+                    current += sep + added[i];
+                }
+                target->AddUnit(UnitNameOf(added[i]));
+            }
+            text.push_back(current + rest);
+            Scratch().Assign(text);
+            ReplaceLines(target, where.SemicolonLine, true, 1);
+            target->SetEnd(target->EndLine() + int(text.size()) - 1, 1);
+            target->SetHeaderEnd(target->EndLineValue(), 1);
+            EditResult().AddMemberLine(target->LineNr());
+            return;
+        }
+        // A new clause right after the section keyword (or the program heading).
+        int line = program
+                       ? module->HeaderEndLine() + 1
+                       : (section == msInterface ? module->IntfLineNr() : module->ImplLineNr()) + 1;
+        if (line <= 0) line = 0;
+        auto* clause = TCodeItem::Create<TUsesClause>(module);
+        clause->SetVisibility(section == msInterface ? scPublic : scPrivate);
+        TUsesClauseFormatter formatter(Options().BlockIndention(),
+                                       SortingOptions().ForceSingleLineUses());
+        std::vector<std::string> text{"uses"};
+        for (std::string& l : formatter.Format(added, margin)) text.push_back(std::move(l));
+        int before = 0;
+        if (!IsBlankLine(line - 1)) {
+            text.insert(text.begin(), "");
+            before = 1;
+        }
+        const bool blankAfter = !IsBlankLine(line);
+        if (blankAfter) text.push_back("");
+        Scratch().Assign(text);
+        InsertScratch(clause, line, true);
+        clause->SetLineNr(line + before);
+        clause->SetItemStartPos(1);
+        const int end = line + int(text.size()) - 1 - (blankAfter ? 1 : 0);
+        clause->SetHeaderEnd(end, 1);
+        clause->SetEnd(end, 1);
+        for (const std::string& u : added) clause->AddUnit(UnitNameOf(u));
+        EditResult().AddMemberLine(line + before);
+    });
+    return added;
+}
+
+std::vector<std::string>
+TPascalModuleEditor::RemoveUnitsFromImplementationUses(const std::vector<std::string>& units) {
+    TUsesClause* clause = FindUsesClause(msImplementation);
+    TModuleItem* module = Module();
+    if (!clause || !module || module->ImplLineNr() < 0) return {};
+    TUsesClauseText read = ReadUsesClause(*Lines(), *clause, true);
+    std::vector<std::string> kept, removed;
+    for (TUsesEntry& e : read.Entries) {
+        bool drop = std::any_of(units.begin(), units.end(),
+                                [&](const std::string& u) { return SameText(Trim(u), e.Name); });
+        (drop ? removed : kept).push_back(drop ? e.Name : e.Text);
+    }
+    if (removed.empty()) return removed;
+    InEdit(*this, [&] {
+        if (!kept.empty()) {
+            WriteUsesClause(*clause, kept, SortingOptions().ForceSingleLineUses());
+            return;
+        }
+        // No unit left: the clause goes, with one of the blank lines around it.
+        int first = read.KeywordLine, last = read.SemicolonLine;
+        if (IsBlankLine(last + 1) && IsBlankLine(first - 1)) ++last;
+        DeleteLines(clause, first, last - first + 1);
+        module->DeleteChild(clause);
+    });
+    return removed;
+}
+
+void TPascalModuleEditor::MoveUnit(const std::string& unit, TModuleSectionKind to) {
+    TModuleItem* module = Module();
+    if (!module || module->ImplLineNr() < 0) throw EVlmToolsException(genmsg::kUnableToMoveModule);
+    const TModuleSectionKind from = to == msInterface ? msImplementation : msInterface;
+    TUsesClause* source = FindUsesClause(from);
+    if (!ContainsUnit(source, unit)) throw EVlmToolsException(genmsg::kUnableToMoveModule);
+    InEdit(*this, [&] {
+        TUsesClauseText read = ReadUsesClause(*Lines(), *source, true);
+        std::vector<std::string> kept;
+        std::string moved;
+        for (TUsesEntry& e : read.Entries) {
+            if (SameText(e.Name, unit))
+                moved = e.Text;
+            else
+                kept.push_back(e.Text);
+        }
+        if (kept.empty()) {
+            DeleteLines(source, read.KeywordLine, read.SemicolonLine - read.KeywordLine + 1);
+            module->DeleteChild(source);
+        } else {
+            WriteUsesClause(*source, kept, SortingOptions().ForceSingleLineUses());
+        }
+        AddUnitsToUses({moved}, to);
+    });
+}
+
+} // namespace wf

@@ -1,0 +1,320 @@
+#include "common/exceptions.h"
+#include "editing/edit_synchronizer.h"
+#include "editing/module_editor_options.h"
+#include "editing/pascal_module_editor.h"
+#include "editing/string_list.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/member_items.h"
+#include "engine/model/module_item.h"
+#include "engine/model/proc_items.h"
+#include "engine/model/source_language.h"
+#include "engine/model/type_items.h"
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A parsed unit in a line list with a Pascal editor over it; the editing options are restored
+// afterwards because every editor shares them.
+struct Unit {
+    TStringList lines;
+    std::unique_ptr<TModuleItem> module;
+    TStringsSynchronizer sync{lines};
+    std::unique_ptr<TPascalModuleEditor> editor;
+    std::vector<std::pair<const TPropertyInfo*, std::string>> saved;
+
+    explicit Unit(const std::string& text) {
+        RegisterPascalExplorer();
+        RegisterPascalEditor();
+        for (const TPropertyInfo& p : Options().Properties())
+            saved.emplace_back(&p, p.GetText(Options()));
+        lines.SetText(text);
+        TDelphiModuleExplorer explorer;
+        explorer.Explore(nullptr, false, text);
+        module = explorer.TakeModule();
+        editor = std::make_unique<TPascalModuleEditor>(module.get(), sync);
+    }
+    ~Unit() {
+        for (auto& [p, text] : saved) p->SetText(Options(), text);
+    }
+    static TModuleEditorOptions& Options() { return TModuleEditorOptions::ForLanguage(lanPascal); }
+
+    TCodeItem* Find(const std::string& name, TCodeItemKinds kinds) {
+        TCodeItemList all;
+        module->CollectItems(all, kinds);
+        for (TCodeItem* c : all)
+            if (c->Name() == name) return c;
+        return nullptr;
+    }
+    Lines Text() const { return lines.Lines(); }
+};
+
+// A routine item as a command would make it.
+std::unique_ptr<TProcData> Routine(const std::string& name, TMethodKind kind,
+                                   const std::string& params = "", const std::string& result = "") {
+    auto p = std::make_unique<TProcData>();
+    p->SetLanguage(&PascalLanguage());
+    p->SetName(name);
+    p->SetMethodKind(kind);
+    p->SetParameters(params);
+    p->SetDataName(result);
+    p->SetVisibility(scPublic);
+    return p;
+}
+
+const std::string kUnit = "unit U;\r\n"
+                          "\r\n"
+                          "interface\r\n"
+                          "\r\n"
+                          "procedure A;\r\n"
+                          "\r\n"
+                          "implementation\r\n"
+                          "\r\n"
+                          "procedure A;\r\n"
+                          "begin\r\n"
+                          "end;\r\n"
+                          "\r\n"
+                          "end.\r\n";
+
+TEST(SourceGeneration, NewRoutineLayoutAroundNeighbours) {
+    Unit u("x\r\ny\r\n");
+    Unit::Options().SetAddToDoItem(false);
+    auto item = Routine("Foo", mkProcedure);
+    TEditCommand command(*u.editor);
+    u.editor->BeginEdit();
+    // Under a non-blank line and over a non-blank line: one empty line on each side.
+    int header = u.editor->InsertImplementation(*item, 1, {}, "");
+    u.editor->EndEdit();
+    EXPECT_EQ(u.Text(), (Lines{"x", "", "procedure Foo;", "begin", "", "end;", "", "y"}));
+    EXPECT_EQ(header, 2);
+    EXPECT_EQ(item->LineNr(), 2);
+    EXPECT_EQ(item->BeginLine(), 3);
+    EXPECT_EQ(item->EndLine(), 5);
+    EXPECT_EQ(u.editor->EditResult().SelStartLine(), 2);
+    EXPECT_EQ(u.editor->EditResult().SelEndLine(), 4);
+}
+
+TEST(SourceGeneration, LineZeroPrologsAndBodilessRoutines) {
+    Unit u("");
+    auto item = Routine("Ext", mkFunction, "A: Integer", "Boolean");
+    item->SetDirective(pdExternal, true);
+    item->SetExternalSpec("'lib.dll'");
+    u.editor->BeginEdit();
+    int header = u.editor->InsertImplementation(*item, 0, {"// carried along"}, "");
+    u.editor->EndEdit();
+    // Line 0 always gets an empty line first; an external routine has no body.
+    EXPECT_EQ(u.lines[0], "");
+    EXPECT_EQ(u.lines[1], "// carried along");
+    EXPECT_EQ(u.lines[2], "function Ext(A: Integer): Boolean; external 'lib.dll';");
+    EXPECT_EQ(header, 2);
+    EXPECT_EQ(item->PrologLine(), 1);
+    EXPECT_EQ(item->EndLine(), 2);
+}
+
+TEST(SourceGeneration, LongHeadersWrapAtTheMargin) {
+    Unit u("");
+    Unit::Options().SetWrapMargin(40);
+    Unit::Options().SetWrapIndention(4);
+    auto item =
+        Routine("Compute", mkFunction, "const AFirst, ASecond: string; AThird: Integer", "Boolean");
+    u.editor->BeginEdit();
+    u.editor->InsertImplementation(*item, 0, {}, "");
+    u.editor->EndEdit();
+    for (int l = 1; l <= item->HeaderEndLine(); ++l) {
+        EXPECT_LT(u.lines[l].size(), 40u) << u.lines[l];
+        if (l > 1) EXPECT_EQ(u.lines[l].substr(0, 4), "    ");
+    }
+    EXPECT_GT(item->HeaderEndLine(), item->LineNr());
+    EXPECT_EQ(u.lines[item->HeaderEndLine() + 1], "begin");
+}
+
+TEST(SourceGeneration, DefaultBodies) {
+    Unit u("");
+    auto function = Routine("F", mkFunction, "", "Integer");
+    auto procedure = Routine("P", mkProcedure);
+    Unit::Options().SetAddToDoItem(false);
+    EXPECT_EQ(u.editor->DefaultBody(*function), "Result := ;");
+    EXPECT_EQ(u.editor->DefaultBody(*procedure), "");
+    EXPECT_EQ(u.editor->WrapBody(""), (Lines{"begin", "", "end;"}));
+    Unit::Options().SetAddToDoItem(true);
+    Unit::Options().SetToDoText("// TODO: <!Location!>   ");
+    EXPECT_EQ(u.editor->DefaultBody(*function), "Result := ;\r\n// TODO: F");
+    EXPECT_EQ(u.editor->WrapBody("a;\r\n\r\nb;"), (Lines{"begin", "  a;", "", "  b;", "end;"}));
+}
+
+TEST(SourceGeneration, AddProcedureDeclaresPublicRoutinesInTheInterface) {
+    Unit u(kUnit);
+    Unit::Options().SetAddToDoItem(false);
+    auto templ = Routine("B", mkFunction, "X: Integer", "string");
+    TProcItem* impl;
+    {
+        TEditCommand command(*u.editor);
+        impl = &u.editor->AddProcedure(u.module.get(), *templ);
+    }
+    // A routine declaration gets an empty line in front of it when the line above is not blank.
+    EXPECT_EQ(u.Text(), (Lines{"unit U;",
+                               "",
+                               "interface",
+                               "",
+                               "procedure A;",
+                               "",
+                               "function B(X: Integer): string;",
+                               "",
+                               "implementation",
+                               "",
+                               "procedure A;",
+                               "begin",
+                               "end;",
+                               "",
+                               "function B(X: Integer): string;",
+                               "begin",
+                               "  Result := ;",
+                               "end;",
+                               "",
+                               "end."}));
+    EXPECT_EQ(impl->LineNr(), 14);
+    ASSERT_NE(impl->DeclItem(), nullptr);
+    EXPECT_EQ(impl->DeclItem()->LineNr(), 6);
+    // The lines the model recorded still point at the same text.
+    EXPECT_EQ(u.Find("A", Kinds(ckProcedure))->LineNr(), 4);
+}
+
+TEST(SourceGeneration, LocalRoutinesGoInFrontOfTheParentBody) {
+    Unit u(kUnit);
+    Unit::Options().SetAddToDoItem(false);
+    TCodeItem* parent = nullptr;
+    TCodeItemList all;
+    u.module->CollectItems(all, Kinds(ckProcedure));
+    for (TCodeItem* c : all)
+        if (c->LineNr() == 8) parent = c;
+    ASSERT_NE(parent, nullptr);
+    auto templ = Routine("Local", mkProcedure);
+    templ->SetVisibility(scPrivate);
+    {
+        TEditCommand command(*u.editor);
+        u.editor->AddProcedure(parent, *templ);
+    }
+    const Lines text = u.Text();
+    EXPECT_EQ(Lines(text.begin() + 8, text.begin() + 15),
+              (Lines{"procedure A;", "", "  procedure Local;", "  begin", "", "  end;", ""}));
+    EXPECT_EQ(u.lines[15], "begin");
+}
+
+TEST(SourceGeneration, LocalVariablesGoInTheRoutinesVarSection) {
+    Unit u("unit U;\r\ninterface\r\nimplementation\r\n"
+           "procedure P(A: Integer);\r\nvar\r\n  X: Integer;\r\nbegin\r\nend;\r\n"
+           "procedure Q;\r\nbegin\r\nend;\r\nend.\r\n");
+    auto& p = static_cast<TProcItem&>(*u.Find("P", Kinds(ckProcedure)));
+    auto& q = static_cast<TProcItem&>(*u.Find("Q", Kinds(ckProcedure)));
+    u.editor->AddLocalVar(q, "S", "string");
+    u.editor->AddLocalVar(p, "Y", "Double");
+    EXPECT_EQ(u.Text(), (Lines{"unit U;", "interface", "implementation", "procedure P(A: Integer);",
+                               "var", "  X: Integer;", "  Y: Double;", "begin", "end;",
+                               "procedure Q;", "var", "  S: string;", "begin", "end;", "end."}));
+    // A clash with a parameter or variable asks first; "no" cancels quietly.
+    std::string asked;
+    u.editor->SetConfirm([&](const std::string& q) {
+        asked = q;
+        return false;
+    });
+    EXPECT_THROW(u.editor->AddLocalVar(p, "a", "Integer"), EAbort);
+    EXPECT_EQ(asked, "A variable or parameter named a already exists.\r\nAdd new var a anyway?");
+    EXPECT_EQ(u.lines.Count(), 15);
+}
+
+TEST(SourceGeneration, ClassDeclarationsKeepTypeLinesTight) {
+    struct Case {
+        std::string above;
+        Lines expectedStart;
+    };
+    for (const Case& c : {Case{"type", {"type", "TNew = class"}},
+                          Case{"  TOld = Integer;", {"  TOld = Integer;", "", "TNew = class"}},
+                          Case{"", {"", "TNew = class"}}}) {
+        Unit u(c.above + "\r\nrest\r\n");
+        TClassItem cls;
+        cls.SetLanguage(&PascalLanguage());
+        cls.SetName("TNew");
+        cls.SetClassKind(clClass);
+        u.editor->BeginEdit();
+        u.editor->InsertDeclaration(cls, 1, {});
+        u.editor->EndEdit();
+        const Lines text = u.Text();
+        Lines got(text.begin(), text.begin() + int(c.expectedStart.size()));
+        got.back() = got.back().substr(0, c.expectedStart.back().size());
+        EXPECT_EQ(got, c.expectedStart) << c.above;
+    }
+}
+
+TEST(SourceGeneration, MembersGoAfterTheirKindInSortedPlaces) {
+    Unit u("unit U;\r\ninterface\r\ntype\r\n"
+           "  TFoo = class\r\n"
+           "  private\r\n"
+           "    FA: Integer;\r\n"
+           "    FC: Integer;\r\n"
+           "  public\r\n"
+           "    procedure Alpha;\r\n"
+           "    procedure Gamma;\r\n"
+           "    property A: Integer read FA;\r\n"
+           "  end;\r\n"
+           "implementation\r\nend.\r\n");
+    TCodeItem& cls = *u.Find("TFoo", Kinds(ckClass));
+    struct Case {
+        TCodeItemKind kind;
+        std::string name;
+        TVisibility visibility;
+        bool sorted;
+        int line;
+    };
+    const Case cases[] = {
+        {ckField, "FB", scPrivate, true, 6},       // between FA and FC
+        {ckField, "FB", scPrivate, false, 7},      // after the last field
+        {ckMethod, "Beta", scPublic, true, 9},     // between Alpha and Gamma
+        {ckMethod, "Aardvark", scPublic, true, 8}, // before the whole run
+        {ckMethod, "Zeta", scPublic, false, 10},   // after the last method
+        {ckProperty, "B", scPublic, true, 11},     // after property A
+        {ckMethod, "Helper", scPrivate, true, 7},  // after the private fields
+    };
+    for (const Case& c : cases) {
+        Unit::Options().SetInsertMembersSorted(c.sorted);
+        std::unique_ptr<TCodeItem> member;
+        if (c.kind == ckField)
+            member = std::make_unique<TFieldItem>();
+        else if (c.kind == ckMethod)
+            member = std::make_unique<TMethodItem>();
+        else
+            member = std::make_unique<TPropertyItem>();
+        member->SetName(c.name);
+        member->SetVisibility(c.visibility);
+        EXPECT_EQ(u.editor->MemberInsertLine(cls, *member), c.line) << c.name;
+    }
+}
+
+TEST(SourceGeneration, MissingVisibilitySectionsAreWrittenInOrder) {
+    Unit u("unit U;\r\ninterface\r\ntype\r\n"
+           "  TFoo = class\r\n"
+           "  public\r\n"
+           "    procedure A;\r\n"
+           "  end;\r\n"
+           "implementation\r\nend.\r\n");
+    TCodeItem& cls = *u.Find("TFoo", Kinds(ckClass));
+    TMethodItem privateMethod, publishedMethod;
+    privateMethod.SetName("B");
+    privateMethod.SetVisibility(scPrivate);
+    publishedMethod.SetName("C");
+    publishedMethod.SetVisibility(scPublished);
+    u.editor->BeginEdit();
+    EXPECT_EQ(u.editor->MemberInsertLine(cls, privateMethod), 5);
+    EXPECT_EQ(u.editor->MemberInsertLine(cls, publishedMethod), 8);
+    // The new section is found again rather than written twice.
+    EXPECT_EQ(u.editor->MemberInsertLine(cls, privateMethod), 5);
+    u.editor->EndEdit();
+    EXPECT_EQ(u.Text(),
+              (Lines{"unit U;", "interface", "type", "  TFoo = class", "  private", "  public",
+                     "    procedure A;", "  published", "  end;", "implementation", "end."}));
+}
+
+} // namespace
+} // namespace wf
