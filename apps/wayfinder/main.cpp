@@ -6,6 +6,7 @@
 #include "host/host_platform.h"
 #include "settings/folders.h"
 #include "sort_command.h"
+#include "uses_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     wf::cli::AddDepsCommand(app, exitCode);
     wf::cli::AddSortCommand(app, exitCode);
     wf::cli::AddCheckSortingCommand(app, exitCode);
+    wf::cli::AddUsesCommand(app, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -84,10 +84,12 @@ void TPascalModuleEditor::WriteUsesClause(TUsesClause& clause,
 }
 
 void TPascalModuleEditor::FormatUsesClause(TUsesClause& clause, bool singleLine) {
-    TUsesClauseText read = ReadUsesClause(*Lines(), clause, true);
-    std::vector<std::string> entries;
-    for (TUsesEntry& e : read.Entries) entries.push_back(std::move(e.Text));
-    InEdit(*this, [&] { WriteUsesClause(clause, entries, singleLine); });
+    InEdit(*this, [&] {
+        TUsesClauseText read = ReadUsesClause(*Lines(), clause, true);
+        std::vector<std::string> entries;
+        for (TUsesEntry& e : read.Entries) entries.push_back(std::move(e.Text));
+        WriteUsesClause(clause, entries, singleLine);
+    });
 }
 
 std::vector<std::string> TPascalModuleEditor::AddUnitsToUses(const std::vector<std::string>& units,
@@ -179,15 +181,17 @@ TPascalModuleEditor::RemoveUnitsFromImplementationUses(const std::vector<std::st
     TUsesClause* clause = FindUsesClause(msImplementation);
     TModuleItem* module = Module();
     if (!clause || !module || module->ImplLineNr() < 0) return {};
-    TUsesClauseText read = ReadUsesClause(*Lines(), *clause, true);
-    std::vector<std::string> kept, removed;
-    for (TUsesEntry& e : read.Entries) {
-        bool drop = std::any_of(units.begin(), units.end(),
-                                [&](const std::string& u) { return SameText(Trim(u), e.Name); });
-        (drop ? removed : kept).push_back(drop ? e.Name : e.Text);
-    }
-    if (removed.empty()) return removed;
+    std::vector<std::string> removed;
     InEdit(*this, [&] {
+        TUsesClauseText read = ReadUsesClause(*Lines(), *clause, true);
+        std::vector<std::string> kept;
+        for (TUsesEntry& e : read.Entries) {
+            bool drop = std::any_of(units.begin(), units.end(), [&](const std::string& u) {
+                return SameText(Trim(u), e.Name);
+            });
+            (drop ? removed : kept).push_back(drop ? e.Name : e.Text);
+        }
+        if (removed.empty()) return;
         if (!kept.empty()) {
             WriteUsesClause(*clause, kept, SortingOptions().ForceSingleLineUses());
             return;

@@ -18,9 +18,11 @@ TUsesClauseText ReadUsesClause(const TStringList& lines, const TUsesClause& clau
     const int first = clause.LineNr();
     const int last = std::min(std::max(clause.EndLine(), first), lines.Count() - 1);
     if (first < 0 || first > last) throw EVlmToolsException(genmsg::kNoUsesClauseAtCursor);
-    std::vector<std::string> slice(lines.Lines().begin() + first, lines.Lines().begin() + last + 1);
+    std::vector<std::string> slice;
+    for (int l = first; l <= last; ++l) slice.push_back(lines[l]);
     auto tok = TPascalTokenizer::CreateFromStrings(&slice);
     tok->SetIgnoreSet(0);
+    tok->CommentTextMode = ctmWhole;
     const std::string title = UsesClauseTitle(clause);
 
     TUsesClauseText result;

@@ -1,0 +1,29 @@
+#pragma once
+#include "edit_session.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace wf::cli {
+
+struct TUsesArgs {
+    std::string File;
+    bool FormatClauses = false;
+    bool SingleLine = false;
+    std::vector<std::string> Add;
+    std::vector<std::string> Remove;
+    std::string Section = "interface";
+    TEditCommandOptions Edit;
+};
+
+// `wayfinder uses FILE --format [--single-line]`, `--add UNIT[,UNIT] --section interface|
+// implementation` and `--remove UNIT[,UNIT]` (from the implementation clause).
+void AddUsesCommand(CLI::App& app, int& exitCode);
+
+// Runs the command on parsed arguments (settings already loaded); answers the exit code.
+int RunUses(const TUsesArgs& args, std::ostream& out, std::ostream& err);
+
+} // namespace wf::cli

@@ -1,0 +1,75 @@
+#include "uses_command.h"
+
+#include "editing/pascal_module_editor.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace wf::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempUnit {
+    fs::path path;
+    explicit TempUnit(const std::string& text) {
+        RegisterPascalExplorer();
+        RegisterPascalEditor();
+        path = fs::temp_directory_path() /
+               ("wf_uses_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pas");
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~TempUnit() { fs::remove(path); }
+    std::string Read() const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+};
+
+const std::string kUnit = "unit U;\r\n\r\ninterface\r\n\r\nuses Classes,\r\n  SysUtils;\r\n\r\n"
+                          "implementation\r\n\r\nend.\r\n";
+
+TEST(UsesCommand, FormatsAndAddsInPlace) {
+    TempUnit unit(kUnit);
+    TUsesArgs args;
+    args.File = unit.path.string();
+    args.FormatClauses = true;
+    args.SingleLine = true;
+    args.Add = {"Math", "Classes"};
+    args.Section = "implementation";
+    std::ostringstream out, err;
+    ASSERT_EQ(RunUses(args, out, err), 0) << err.str();
+    EXPECT_EQ(unit.Read(),
+              "unit U;\r\n\r\ninterface\r\n\r\nuses\r\n  Classes,\r\n  SysUtils;\r\n\r\n"
+              "implementation\r\n\r\nuses\r\n  Math;\r\n\r\nend.\r\n");
+    EXPECT_NE(out.str().find("Added: Math"), std::string::npos);
+}
+
+TEST(UsesCommand, DryRunPrintsADiffAndRefusalsChangeNothing) {
+    TempUnit unit(kUnit);
+    TUsesArgs args;
+    args.File = unit.path.string();
+    args.FormatClauses = true;
+    args.Edit.DryRun = true;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunUses(args, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("+  Classes, SysUtils;"), std::string::npos) << out.str();
+    EXPECT_EQ(unit.Read(), kUnit);
+
+    TempUnit directives(
+        "unit V;\ninterface\nuses A {$IFDEF X}, B{$ENDIF};\nimplementation\nend.\n");
+    args.File = directives.path.string();
+    args.Edit.DryRun = false;
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunUses(args, out2, err2), 1);
+    EXPECT_NE(err2.str().find("compiler directive(s)"), std::string::npos) << err2.str();
+    EXPECT_EQ(directives.Read(),
+              "unit V;\ninterface\nuses A {$IFDEF X}, B{$ENDIF};\nimplementation\nend.\n");
+}
+
+} // namespace
+} // namespace wf::cli

@@ -1,0 +1,171 @@
+#include "common/exceptions.h"
+#include "editing/edit_synchronizer.h"
+#include "editing/pascal_module_editor.h"
+#include "editing/sorting_options.h"
+#include "editing/string_list.h"
+#include "editing/uses_clause_server.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/module_item.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Unit {
+    TStringList lines;
+    std::unique_ptr<TModuleItem> module;
+    TStringsSynchronizer sync{lines};
+    TPascalSortingOptions sorting;
+    std::unique_ptr<TPascalModuleEditor> editor;
+
+    explicit Unit(const std::string& text) {
+        RegisterPascalExplorer();
+        RegisterPascalEditor();
+        lines.SetText(text);
+        TDelphiModuleExplorer explorer;
+        explorer.Explore(nullptr, false, text);
+        module = explorer.TakeModule();
+        editor = std::make_unique<TPascalModuleEditor>(module.get(), sync);
+        editor->SetSortingOptions(&sorting);
+    }
+    // Parses the edited text again: the edit must leave a unit the parser reads cleanly.
+    Lines ReparsedUnits(TModuleSectionKind section) {
+        TDelphiModuleExplorer explorer;
+        explorer.Explore(nullptr, false, lines.Text());
+        auto reparsed = explorer.TakeModule();
+        TStringList copy;
+        copy.SetText(lines.Text());
+        TStringsSynchronizer s(copy);
+        TPascalModuleEditor e(reparsed.get(), s);
+        TUsesClause* clause = e.FindUsesClause(section);
+        return clause ? clause->Units() : Lines{};
+    }
+};
+
+const std::string kUnit = "unit U;\r\n"
+                          "interface\r\n"
+                          "uses\r\n"
+                          "  System.SysUtils, Classes {a comment},\r\n"
+                          "  Forms;\r\n"
+                          "implementation\r\n"
+                          "uses Math, Types in 'Types.pas', Gen as G;\r\n"
+                          "end.\r\n";
+
+TEST(UsesClauseEditing, FormatNormalizesEntriesOrRefuses) {
+    Unit u(kUnit);
+    TUsesClause* impl = u.editor->FindUsesClause(msImplementation);
+    ASSERT_NE(impl, nullptr);
+    u.editor->FormatUsesClause(*impl, true);
+    const Lines text = u.lines.Lines();
+    EXPECT_EQ(Lines(text.begin() + 6, text.end()),
+              (Lines{"uses", "  Math,", "  Types in 'Types.pas',", "  Gen as G;", "end."}));
+    EXPECT_EQ(u.ReparsedUnits(msImplementation), (Lines{"Math", "Types", "Gen"}));
+
+    // A comment in the clause would be lost: refused, nothing changed.
+    const std::string before = u.lines.Text();
+    TUsesClause* intf = u.editor->FindUsesClause(msInterface);
+    try {
+        u.editor->FormatUsesClause(*intf, false);
+        FAIL() << "formatted a clause holding a comment";
+    } catch (const EVlmToolsException& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "Uses clause at line 3 cannot be normalized: Unsupported token \"{a comment}\"");
+    }
+    EXPECT_EQ(u.lines.Text(), before);
+}
+
+TEST(UsesClauseEditing, DirectivesRefuseNormalizing) {
+    Unit u("unit U;\r\ninterface\r\nuses A{$IFDEF X}, B{$ENDIF};\r\nimplementation\r\nend.\r\n");
+    try {
+        u.editor->FormatUsesClause(*u.editor->FindUsesClause(msInterface), false);
+        FAIL();
+    } catch (const EVlmToolsException& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "Uses clause at line 3 contains compiler directive(s) and cannot be normalized.");
+    }
+}
+
+TEST(UsesClauseEditing, AddingSkipsKnownUnitsAndWrapsAtTheMargin) {
+    Unit u(kUnit);
+    u.sorting.SetCustomUsesWrapWidth(true);
+    u.sorting.SetUsesWrapWidth(25);
+    auto added =
+        u.editor->AddUnitsToUses({"forms", "Math", "Dialogs", "Variants", "Dialogs"}, msInterface);
+    EXPECT_EQ(added, (Lines{"Dialogs", "Variants"}));
+    const Lines text = u.lines.Lines();
+    EXPECT_EQ(Lines(text.begin() + 2, text.begin() + 6),
+              (Lines{"uses", "  System.SysUtils, Classes {a comment},", "  Forms, Dialogs,",
+                     "  Variants;"}));
+    EXPECT_EQ(u.ReparsedUnits(msInterface),
+              (Lines{"System.SysUtils", "Classes", "Forms", "Dialogs", "Variants"}));
+    EXPECT_TRUE(u.editor->AddUnitsToUses({"Variants"}, msImplementation).empty());
+}
+
+TEST(UsesClauseEditing, AddingMakesAMissingClause) {
+    Unit u("unit U;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+    u.editor->AddUnitsToUses({"Classes", "SysUtils"}, msImplementation);
+    EXPECT_EQ(u.lines.Lines(), (Lines{"unit U;", "", "interface", "", "implementation", "", "uses",
+                                      "  Classes, SysUtils;", "", "end."}));
+    EXPECT_EQ(u.ReparsedUnits(msImplementation), (Lines{"Classes", "SysUtils"}));
+    u.editor->AddUnitsToUses({"Types"}, msInterface);
+    EXPECT_EQ(u.ReparsedUnits(msInterface), (Lines{"Types"}));
+}
+
+TEST(UsesClauseEditing, RemovingAndMovingUnits) {
+    Unit u(kUnit);
+    EXPECT_EQ(u.editor->RemoveUnitsFromImplementationUses({"math", "Nope"}), (Lines{"Math"}));
+    EXPECT_EQ(u.ReparsedUnits(msImplementation), (Lines{"Types", "Gen"}));
+    u.editor->MoveUnit("Types", msInterface);
+    EXPECT_EQ(u.ReparsedUnits(msInterface),
+              (Lines{"System.SysUtils", "Classes", "Forms", "Types"}));
+    EXPECT_EQ(u.ReparsedUnits(msImplementation), (Lines{"Gen"}));
+    EXPECT_NE(u.lines.Text().find("Types in 'Types.pas';"), std::string::npos) << u.lines.Text();
+    // The last unit gone, the clause goes.
+    u.editor->RemoveUnitsFromImplementationUses({"Gen"});
+    EXPECT_EQ(u.editor->FindUsesClause(msImplementation), nullptr);
+    EXPECT_TRUE(u.ReparsedUnits(msImplementation).empty());
+    EXPECT_THROW(u.editor->MoveUnit("Nowhere", msImplementation), EVlmToolsException);
+}
+
+TEST(UsesClausePresets, DefaultsAreWrittenOnceAndPresetsRoundTrip) {
+    const auto dir = std::filesystem::temp_directory_path() / "wf_uses_presets_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        TUsesClauseServer server(dir.string());
+        ASSERT_EQ(server.Presets().size(), 2u);
+        EXPECT_EQ(server.Presets()[1].Name, "Component");
+        auto menu = server.MenuEntries();
+        ASSERT_EQ(menu.size(), 3u);
+        EXPECT_EQ(menu[1].Caption, "@Add to interface uses");
+        EXPECT_EQ(menu[1].Hint, "Windows,Messages,SysUtils,Classes");
+        EXPECT_EQ(menu[2].Caption, "@Edit Presets");
+    }
+    std::ifstream file(dir / "SharedSettings.ini");
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(text.find("Component=public=Windows,Messages,SysUtils,Classes"), std::string::npos)
+        << text;
+    {
+        TUsesClauseServer server(dir.string());
+        server.SetPresets({{"Db", false, {"DB", "DBClient"}}});
+    }
+    TUsesClauseServer server(dir.string());
+    ASSERT_EQ(server.Presets().size(), 1u);
+    const TUsesClausePreset* db = server.Find("db");
+    ASSERT_NE(db, nullptr);
+    EXPECT_FALSE(db->Public);
+    Unit u(kUnit);
+    EXPECT_EQ(TUsesClauseServer::Apply(*db, *u.editor), (Lines{"DB", "DBClient"}));
+    EXPECT_EQ(u.ReparsedUnits(msImplementation), (Lines{"Math", "Types", "Gen", "DB", "DBClient"}));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace wf
