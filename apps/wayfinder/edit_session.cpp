@@ -9,6 +9,7 @@
 #include "editing/module_editor_options.h"
 #include "editing/pascal_module_editor.h"
 #include "editing/sorting_options.h"
+#include "engine/explorers/explorer_registry.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
@@ -68,6 +69,11 @@ void LoadEditingSettings(const TEditCommandOptions& options) {
 
 int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TEditAction& action,
              std::ostream& out, std::ostream& err) {
+    if (ExplorerRegistry().LanguageOfFile(file) != lanPascal) {
+        err << "wayfinder: " << file << " is not a Delphi source file (the editing commands take "
+            << ExplorerRegistry().Options(lanPascal).FileExtensions() << ")\n";
+        return 1;
+    }
     std::string bytesBefore, error;
     if (!ReadFileBytes(file, bytesBefore, error)) {
         err << "wayfinder: cannot read " << file << ": " << error << "\n";

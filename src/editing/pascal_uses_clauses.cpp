@@ -4,6 +4,7 @@
 #include "common/utf8.h"
 #include "editing/pascal_module_editor.h"
 #include "editing/source_generation_messages.h"
+#include "editing/string_list.h"
 #include "editing/uses_clause_formatter.h"
 #include "editing/uses_clause_normalizer.h"
 #include "engine/model/module_item.h"
@@ -37,13 +38,41 @@ std::string UnitNameOf(const std::string& entry) {
     return Trim(std::string_view(entry).substr(0, entry.find(' ')));
 }
 
+// Units have an interface and an implementation section; programs, libraries and packages have
+// one uses clause.
+bool HasInterfaceSection(const TModuleItem& module) {
+    return module.IntfLineNr() >= 0 && module.ImplLineNr() > module.IntfLineNr();
+}
+
+// A program's clause goes in front of its first declaration (and the section keyword above it),
+// so that the directives that follow the heading (modes, application type) stay in front of it.
+int ProgramUsesLine(const TModuleItem& module, const TStringList& lines) {
+    const int heading = std::max(module.HeaderEndLine(), module.LineNr());
+    int line = -1;
+    module.ForEachChild([&](TCodeItem* c) {
+        if (c->LineNr() <= heading) return;
+        // A prolog reaching above the heading is not the declaration's own.
+        const int first = c->FirstLine() > heading ? c->FirstLine() : c->LineNr();
+        if (line < 0 || first < line) line = first;
+    });
+    if (line < 0) return heading + 1;
+    int above = line - 1;
+    while (above > heading && TrimView(lines[above]).empty()) --above;
+    if (above > heading) {
+        const std::string_view word = TrimView(lines[above]);
+        for (const char* keyword : {"var", "const", "type", "resourcestring", "threadvar", "label"})
+            if (SameText(word, keyword)) return above;
+    }
+    return line;
+}
+
 } // namespace
 
 TUsesClause* TPascalModuleEditor::FindUsesClause(TModuleSectionKind section) const {
     TModuleItem* module = Module();
     if (!module) return nullptr;
     TUsesClause* found = nullptr;
-    const bool program = module->ImplLineNr() < 0;
+    const bool program = !HasInterfaceSection(*module);
     module->ForEachChild([&](TCodeItem* c) {
         if (found || c->Kind() != ckUses || c->LineNr() < 0) return;
         if (program || SectionOfLine(c->LineNr()) == section) found = static_cast<TUsesClause*>(c);
@@ -109,7 +138,7 @@ std::vector<std::string> TPascalModuleEditor::AddUnitsToUses(const std::vector<s
         added.push_back(unit);
     }
     if (added.empty()) return added;
-    const bool program = module->ImplLineNr() < 0;
+    const bool program = !HasInterfaceSection(*module);
     TUsesClause* target = program ? intf : (section == msInterface ? intf : impl);
     const int margin = UsesWrapMargin(SortingOptions(), Options().WrapMargin());
     const std::string indent(size_t(Options().BlockIndention()), ' ');
@@ -147,7 +176,7 @@ std::vector<std::string> TPascalModuleEditor::AddUnitsToUses(const std::vector<s
         }
         // A new clause right after the section keyword (or the program heading).
         int line = program
-                       ? module->HeaderEndLine() + 1
+                       ? ProgramUsesLine(*module, *Lines())
                        : (section == msInterface ? module->IntfLineNr() : module->ImplLineNr()) + 1;
         if (line <= 0) line = 0;
         auto* clause = TCodeItem::Create<TUsesClause>(module);
@@ -180,7 +209,7 @@ std::vector<std::string>
 TPascalModuleEditor::RemoveUnitsFromImplementationUses(const std::vector<std::string>& units) {
     TUsesClause* clause = FindUsesClause(msImplementation);
     TModuleItem* module = Module();
-    if (!clause || !module || module->ImplLineNr() < 0) return {};
+    if (!clause || !module) return {};
     std::vector<std::string> removed;
     InEdit(*this, [&] {
         TUsesClauseText read = ReadUsesClause(*Lines(), *clause, true);
@@ -207,7 +236,8 @@ TPascalModuleEditor::RemoveUnitsFromImplementationUses(const std::vector<std::st
 
 void TPascalModuleEditor::MoveUnit(const std::string& unit, TModuleSectionKind to) {
     TModuleItem* module = Module();
-    if (!module || module->ImplLineNr() < 0) throw EVlmToolsException(genmsg::kUnableToMoveModule);
+    if (!module || !HasInterfaceSection(*module))
+        throw EVlmToolsException(genmsg::kUnableToMoveModule);
     const TModuleSectionKind from = to == msInterface ? msImplementation : msInterface;
     TUsesClause* source = FindUsesClause(from);
     if (!ContainsUnit(source, unit)) throw EVlmToolsException(genmsg::kUnableToMoveModule);

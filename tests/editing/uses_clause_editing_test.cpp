@@ -118,6 +118,16 @@ TEST(UsesClauseEditing, AddingMakesAMissingClause) {
     EXPECT_EQ(u.ReparsedUnits(msInterface), (Lines{"Types"}));
 }
 
+TEST(UsesClauseEditing, AProgramGetsItsClauseAfterTheDirectivesOfItsHeading) {
+    Unit u("{ about }\r\nprogram P;\r\n\r\n{$APPTYPE CONSOLE}\r\n\r\nvar\r\n  X: Integer;\r\n"
+           "begin\r\nend.\r\n");
+    EXPECT_EQ(u.editor->AddUnitsToUses({"SysUtils"}, msImplementation), (Lines{"SysUtils"}));
+    EXPECT_EQ(u.lines.Lines(),
+              (Lines{"{ about }", "program P;", "", "{$APPTYPE CONSOLE}", "", "uses", "  SysUtils;",
+                     "", "var", "  X: Integer;", "begin", "end."}));
+    EXPECT_THROW(u.editor->MoveUnit("SysUtils", msInterface), EVlmToolsException);
+}
+
 TEST(UsesClauseEditing, RemovingAndMovingUnits) {
     Unit u(kUnit);
     EXPECT_EQ(u.editor->RemoveUnitsFromImplementationUses({"math", "Nope"}), (Lines{"Math"}));

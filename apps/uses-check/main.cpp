@@ -1,0 +1,184 @@
+// uses-check: formats every uses clause of every unit under a folder (wrapped and one unit per
+// line) and adds a unit to each, then checks that re-parsing gives the same units in the same
+// order, the rest of the model unchanged, and that formatting again changes nothing.
+#include "common/exceptions.h"
+#include "common/text.h"
+#include "common/text_loading.h"
+#include "editing/edit_synchronizer.h"
+#include "editing/pascal_module_editor.h"
+#include "editing/string_list.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/messages_item.h"
+#include "engine/model/module_item.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+
+using namespace wf;
+
+namespace {
+
+struct TCounts {
+    int Files = 0, FilesSkipped = 0, Formatted = 0, Added = 0, Failed = 0;
+    std::map<std::string, int> Refused;
+};
+
+std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean) {
+    TDelphiModuleExplorer explorer;
+    explorer.Explore(nullptr, false, text);
+    clean = true;
+    for (const auto& m : explorer.Messages().MessageList())
+        if (m.Severity == msError) clean = false;
+    return explorer.TakeModule();
+}
+
+// Every item but the uses clauses, by kind, name and declaration; then each clause's units.
+std::vector<std::string> Fingerprint(const TModuleItem& module) {
+    std::vector<std::string> out;
+    std::function<void(const TCodeItem&)> walk = [&](const TCodeItem& item) {
+        item.ForEachChild([&](TCodeItem* c) {
+            if (c->Kind() == ckUses)
+                out.push_back("uses " + static_cast<TUsesClause*>(c)->UnitsText());
+            else if (c->Kind() != ckModuleSection)
+                out.push_back(std::to_string(int(c->Kind())) + " " + c->GetDeclaration());
+            walk(*c);
+        });
+    };
+    walk(module);
+    return out;
+}
+
+std::string Reason(const std::string& message) {
+    if (message.find("compiler directive") != std::string::npos) return "holds compiler directives";
+    if (message.find("Unsupported token \"{") != std::string::npos ||
+        message.find("Unsupported token \"//") != std::string::npos ||
+        message.find("Unsupported token \"(*") != std::string::npos)
+        return "holds comments";
+    return message.substr(message.find(':') == std::string::npos ? 0 : message.find(':') + 2);
+}
+
+// Formats every clause of the text; answers the new text.
+std::string FormatAll(const std::string& text, TModuleItem& module, bool singleLine,
+                      TCounts* counts) {
+    TStringList lines;
+    lines.SetText(text);
+    TStringsSynchronizer sync(lines);
+    TPascalModuleEditor editor(&module, sync);
+    TEditCommand command(editor);
+    std::vector<TUsesClause*> clauses;
+    module.ForEachChild([&](TCodeItem* c) {
+        if (c->Kind() == ckUses && c->LineNr() >= 0)
+            clauses.push_back(static_cast<TUsesClause*>(c));
+    });
+    for (auto it = clauses.rbegin(); it != clauses.rend(); ++it) {
+        try {
+            editor.FormatUsesClause(**it, singleLine);
+            if (counts) ++counts->Formatted;
+        } catch (const EVlmToolsException& e) {
+            if (counts) counts->Refused[Reason(e.what())]++;
+        }
+    }
+    return lines.Text();
+}
+
+void CheckFile(const std::string& path, TCounts& counts) {
+    LoadResult loaded = LoadTextFile(path);
+    if (!loaded.decoded) return;
+    ++counts.Files;
+    const std::string& original = loaded.decoded->text;
+    bool clean = false;
+    auto before = Parse(original, clean);
+    if (!clean) {
+        ++counts.FilesSkipped;
+        return;
+    }
+    const auto expected = Fingerprint(*before);
+    auto fail = [&](const std::string& why) {
+        ++counts.Failed;
+        std::cout << "FAILED " << path << ": " << why << "\n";
+    };
+    for (bool singleLine : {false, true}) {
+        auto model = Parse(original, clean);
+        std::string once = FormatAll(original, *model, singleLine, singleLine ? nullptr : &counts);
+        auto after = Parse(once, clean);
+        if (!clean || Fingerprint(*after) != expected) {
+            fail(singleLine ? "one unit per line changed the unit" : "wrapping changed the unit");
+            return;
+        }
+        if (FormatAll(once, *after, singleLine, nullptr) != once) {
+            fail("a second formatting changed the unit");
+            return;
+        }
+    }
+    // Adding a unit to the implementation clause (made when missing) keeps everything else.
+    auto model = Parse(original, clean);
+    TStringList lines;
+    lines.SetText(original);
+    TStringsSynchronizer sync(lines);
+    TPascalModuleEditor editor(model.get(), sync);
+    try {
+        TEditCommand command(editor);
+        editor.AddUnitsToUses({"WfProbeUnit"}, msImplementation);
+    } catch (const EVlmToolsException& e) {
+        fail(std::string("adding a unit: ") + e.what());
+        return;
+    }
+    auto added = Parse(lines.Text(), clean);
+    std::vector<std::string> got = Fingerprint(*added), want = expected;
+    auto strip = [](std::vector<std::string>& f) {
+        for (std::string& s : f) {
+            if (s.rfind("uses ", 0) != 0) continue;
+            for (const char* probe : {", WfProbeUnit", "WfProbeUnit"})
+                if (size_t at = s.find(probe); at != std::string::npos) s.erase(at, strlen(probe));
+        }
+        std::erase(f, "uses ");
+    };
+    const bool probed = std::any_of(got.begin(), got.end(), [](const std::string& s) {
+        return s.rfind("uses ", 0) == 0 && s.find("WfProbeUnit") != std::string::npos;
+    });
+    strip(got);
+    strip(want);
+    if (!clean || !probed || got != want)
+        fail("adding a unit changed the unit");
+    else
+        ++counts.Added;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: uses-check FOLDER...\n";
+        return 2;
+    }
+    RegisterPascalExplorer();
+    RegisterPascalEditor();
+    TCounts counts;
+    for (int a = 1; a < argc; ++a) {
+        std::error_code ec;
+        std::vector<std::string> files;
+        for (auto it = std::filesystem::recursive_directory_iterator(argv[a], ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            std::string ext = it->path().extension().string();
+            if (it->is_regular_file() && (SameText(ext, ".pas") || SameText(ext, ".pp")))
+                files.push_back(it->path().string());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) CheckFile(f, counts);
+    }
+    int refused = 0;
+    for (auto& [reason, n] : counts.Refused) refused += n;
+    std::cout << "files: " << counts.Files
+              << " (not parsed cleanly, left out: " << counts.FilesSkipped << ")\n";
+    std::cout << "clauses formatted: " << counts.Formatted << "\n";
+    std::cout << "clauses refused: " << refused << "\n";
+    for (auto& [reason, n] : counts.Refused) std::cout << "  " << n << "  " << reason << "\n";
+    std::cout << "units given a new unit: " << counts.Added << "\n";
+    std::cout << "failed: " << counts.Failed << "\n";
+    return counts.Failed ? 1 : 0;
+}
