@@ -2,6 +2,7 @@
 
 #include "common/exceptions.h"
 #include "common/text.h"
+#include "editing/pascal_editor_service.h"
 #include "editing/pascal_module_editor.h"
 #include "editing/sorting_options.h"
 #include "engine/model/module_item.h"
@@ -32,12 +33,7 @@ void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out) {
     }
     if (args.FormatClauses) {
         const bool singleLine = args.SingleLine || editor.SortingOptions().ForceSingleLineUses();
-        // Bottom up, so that the interface clause keeps its lines; a program has one clause.
-        TUsesClause* impl = editor.FindUsesClause(msImplementation);
-        TUsesClause* intf = editor.FindUsesClause(msInterface);
-        if (!impl && !intf) throw EVlmToolsException("the unit has no uses clause");
-        if (impl) editor.FormatUsesClause(*impl, singleLine);
-        if (intf && intf != impl) editor.FormatUsesClause(*intf, singleLine);
+        TPascalEditorService(editor).FormatUsesClauses(singleLine);
     }
 }
 
