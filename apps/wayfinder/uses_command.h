@@ -16,11 +16,16 @@ struct TUsesArgs {
     std::vector<std::string> Add;
     std::vector<std::string> Remove;
     std::string Section = "interface";
+    // Completion: the units under these folders tell which unit declares what.
+    bool Complete = false;
+    bool RemoveUnused = false;
+    std::vector<std::string> Paths;
     TEditCommandOptions Edit;
 };
 
 // `wayfinder uses FILE --format [--single-line]`, `--add UNIT[,UNIT] --section interface|
-// implementation` and `--remove UNIT[,UNIT]` (from the implementation clause).
+// implementation`, `--remove UNIT[,UNIT]` (from the implementation clause) and `--complete
+// --path DIR... [--remove-unused]` (adds the units that declare what the unit uses).
 void AddUsesCommand(CLI::App& app, int& exitCode);
 
 // Runs the command on parsed arguments (settings already loaded); answers the exit code.

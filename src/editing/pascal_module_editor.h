@@ -17,6 +17,15 @@ class TCodeItem;
 class TProcItem;
 class TUsesClause;
 
+class IUnitResolver;
+
+// What happens to units that the implementation no longer needs.
+enum TAutoFixMode { afmConfirm, afmEnabled, afmDisabled };
+
+struct TUsesCompletion {
+    std::vector<std::string> Added, Removed;
+};
+
 // Flags of Rearrange.
 inline constexpr int kRearrangeDeclarations = 1;
 inline constexpr int kRearrangeImplementations = 2;
@@ -39,6 +48,8 @@ public:
 
     // Answers the questions of the commands; without one every question is answered "no".
     void SetConfirm(TConfirm confirm) { confirm_ = std::move(confirm); }
+    // Receives what a command tells the developer; without one it goes nowhere.
+    void SetInform(std::function<void(const std::string&)> inform) { inform_ = std::move(inform); }
     void SetSortingOptions(const TPascalSortingOptions* options) { sorting_ = options; }
     const TPascalSortingOptions& SortingOptions() const;
 
@@ -89,6 +100,11 @@ public:
     RemoveUnitsFromImplementationUses(const std::vector<std::string>& units);
     // Rewrites the clause in the formatter's layout, entries normalised.
     void FormatUsesClause(TUsesClause& clause, bool singleLine);
+    // Adds the units that declare the identifiers of lines [first, last] to the clause of the
+    // section the lines lie in; then removes the implementation clause's units that the
+    // implementation no longer uses, by `removeMode`. Tells the developer what changed.
+    TUsesCompletion AutoCompleteUses(int first, int last, IUnitResolver& resolver,
+                                     TAutoFixMode removeMode);
     // Moves a unit to the other section's clause.
     void MoveUnit(const std::string& unit, TModuleSectionKind to);
 
@@ -111,6 +127,7 @@ private:
     TModuleSectionKind SectionOfLine(int line) const;
 
     TConfirm confirm_;
+    std::function<void(const std::string&)> inform_;
     const TPascalSortingOptions* sorting_ = nullptr;
 };
 

@@ -2,14 +2,18 @@
 #include "common/exceptions.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "editing/module_editor_options.h"
 #include "editing/pascal_module_editor.h"
+#include "editing/pascal_param_detectors.h"
 #include "editing/source_generation_messages.h"
 #include "editing/string_list.h"
+#include "editing/unit_resolver.h"
 #include "editing/uses_clause_formatter.h"
 #include "editing/uses_clause_normalizer.h"
 #include "engine/model/module_item.h"
 
 #include <algorithm>
+#include <set>
 
 namespace wf {
 
@@ -259,6 +263,64 @@ void TPascalModuleEditor::MoveUnit(const std::string& unit, TModuleSectionKind t
         }
         AddUnitsToUses({moved}, to);
     });
+}
+
+} // namespace wf
+
+namespace wf {
+
+TUsesCompletion TPascalModuleEditor::AutoCompleteUses(int first, int last, IUnitResolver& resolver,
+                                                      TAutoFixMode removeMode) {
+    TModuleItem* module = Module();
+    TUsesCompletion result;
+    if (!module || !Options().AutoCompleteUsedUnits()) return result;
+    auto linesOf = [&](int from, int to) {
+        std::vector<std::string> out;
+        std::string text;
+        for (int l = std::max(from, 0); l <= to && GetLine(l, text); ++l) out.push_back(text);
+        return out;
+    };
+    auto identifiers = [&](int from, int to) {
+        std::set<std::string> names;
+        std::vector<std::string> lines = linesOf(from, to);
+        TPascalParamDetector detector(lines, {0, 1}, {int(lines.size()), 1});
+        for (const auto& [upper, usage] : detector.Usages()) names.insert(upper);
+        return names;
+    };
+    InEdit(*this, [&] {
+        std::vector<std::string> wanted;
+        for (const std::string& name : identifiers(first, last)) {
+            std::string unit = resolver.UnitOf(name);
+            if (unit.empty() || SameText(unit, "System") || SameText(unit, "SysInit") ||
+                SameText(unit, module->Name()) || module->FindType(name, ~0u))
+                continue;
+            wanted.push_back(unit);
+        }
+        result.Added = AddUnitsToUses(wanted, SectionOfLine(first));
+        if (!result.Added.empty() && inform_)
+            inform_(genmsg::kAutoCompletedUses + Join(result.Added, ", "));
+
+        TUsesClause* impl = FindUsesClause(msImplementation);
+        if (removeMode == afmDisabled || !impl || !HasInterfaceSection(*module)) return;
+        const std::set<std::string> used =
+            identifiers(module->ImplLineNr() + 1, Lines()->Count() - 1);
+        std::vector<std::string> unused;
+        for (const std::string& unit : impl->Units()) {
+            std::set<std::string> symbols;
+            if (!resolver.UnitSymbols(unit, symbols)) continue; // unknown units stay
+            const bool needed = std::any_of(symbols.begin(), symbols.end(),
+                                            [&](const std::string& s) { return used.count(s); });
+            if (!needed) unused.push_back(unit);
+        }
+        if (unused.empty()) return;
+        if (removeMode == afmConfirm &&
+            !(confirm_ && confirm_(genmsg::kConfirmRemoveFromImplUses + Join(unused, "\r\n"))))
+            return;
+        result.Removed = RemoveUnitsFromImplementationUses(unused);
+        if (!result.Removed.empty() && inform_)
+            inform_(genmsg::kAutoRemovedFromImplUses + Join(result.Removed, ", "));
+    });
+    return result;
 }
 
 } // namespace wf

@@ -71,5 +71,34 @@ TEST(UsesCommand, DryRunPrintsADiffAndRefusalsChangeNothing) {
               "unit V;\ninterface\nuses A {$IFDEF X}, B{$ENDIF};\nimplementation\nend.\n");
 }
 
+TEST(UsesCommand, CompletionFindsTheDeclaringUnits) {
+    const fs::path dir = fs::temp_directory_path() / "wf_uses_complete";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "lib");
+    std::ofstream(dir / "lib" / "Things.pas")
+        << "unit Things;\ninterface\ntype TThing = class end;\nimplementation\nend.\n";
+    std::ofstream(dir / "lib" / "Spare.pas")
+        << "unit Spare;\ninterface\nconst Extra = 1;\nimplementation\nend.\n";
+    const fs::path unit = dir / "User.pas";
+    std::ofstream(unit) << "unit User;\n\ninterface\n\nimplementation\n\nuses Spare;\n\n"
+                           "procedure P;\nbegin\n  TThing.Create.Free;\nend;\n\nend.\n";
+    RegisterPascalExplorer();
+    RegisterPascalEditor();
+    TUsesArgs args;
+    args.File = unit.string();
+    args.Complete = true;
+    args.RemoveUnused = true;
+    args.Paths = {(dir / "lib").string()};
+    std::ostringstream out, err;
+    ASSERT_EQ(RunUses(args, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("Auto Completed uses clause. Added: Things"), std::string::npos)
+        << out.str();
+    std::ifstream in(unit);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("uses\n  Things;"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Spare"), std::string::npos) << text;
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace wf::cli

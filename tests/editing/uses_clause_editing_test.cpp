@@ -3,6 +3,7 @@
 #include "editing/pascal_module_editor.h"
 #include "editing/sorting_options.h"
 #include "editing/string_list.h"
+#include "editing/unit_resolver.h"
 #include "editing/uses_clause_server.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
@@ -142,6 +143,45 @@ TEST(UsesClauseEditing, RemovingAndMovingUnits) {
     EXPECT_EQ(u.editor->FindUsesClause(msImplementation), nullptr);
     EXPECT_TRUE(u.ReparsedUnits(msImplementation).empty());
     EXPECT_THROW(u.editor->MoveUnit("Nowhere", msImplementation), EVlmToolsException);
+}
+
+std::unique_ptr<TModuleItem> ParseUnit(const std::string& text) {
+    TDelphiModuleExplorer explorer;
+    explorer.Explore(nullptr, false, text);
+    return explorer.TakeModule();
+}
+
+TEST(UsesClauseEditing, CompletionAddsDeclaringUnitsAndDropsUnusedOnes) {
+    TModelUnitResolver resolver;
+    auto shapes = ParseUnit("unit Shapes;\ninterface\ntype TShape = class end;\n"
+                            "function Area(S: TShape): Double;\nimplementation\nend.\n");
+    auto logger = ParseUnit("unit Logger;\ninterface\nprocedure Log;\nimplementation\n"
+                            "procedure Log; begin end;\ninitialization\n  Log;\nend.\n");
+    auto unused = ParseUnit("unit Unused;\ninterface\nconst Nothing = 0;\nimplementation\nend.\n");
+    auto system = ParseUnit("unit System;\ninterface\ntype TObject = class end;\n"
+                            "implementation\nend.\n");
+    for (auto* m : {shapes.get(), logger.get(), unused.get(), system.get()}) resolver.AddModule(*m);
+
+    Unit u("unit U;\r\ninterface\r\nimplementation\r\nuses Unused, Logger;\r\n"
+           "procedure P;\r\nvar S: TShape;\r\nbegin\r\n  S := TShape.Create; Area(S);\r\n"
+           "  TObject(S).Free;\r\nend;\r\nend.\r\n");
+    std::vector<std::string> told, asked;
+    u.editor->SetInform([&](const std::string& m) { told.push_back(m); });
+    u.editor->SetConfirm([&](const std::string& q) {
+        asked.push_back(q);
+        return true;
+    });
+    TUsesCompletion done = u.editor->AutoCompleteUses(4, 9, resolver, afmConfirm);
+    EXPECT_EQ(done.Added, (Lines{"Shapes"}));
+    EXPECT_EQ(done.Removed, (Lines{"Unused"}));
+    EXPECT_EQ(u.ReparsedUnits(msImplementation), (Lines{"Logger", "Shapes"}));
+    EXPECT_EQ(told, (Lines{"Auto Completed uses clause. Added: Shapes",
+                           "Auto removed modules from implementation uses clause: Unused"}));
+    EXPECT_EQ(asked, (Lines{"Remove module(s) from implementation uses clause?\r\n\r\nUnused"}));
+    // Asked again with nothing left to do, nothing changes.
+    const std::string before = u.lines.Text();
+    u.editor->AutoCompleteUses(4, 9, resolver, afmDisabled);
+    EXPECT_EQ(u.lines.Text(), before);
 }
 
 TEST(UsesClausePresets, DefaultsAreWrittenOnceAndPresetsRoundTrip) {

@@ -1,0 +1,56 @@
+#include "editing/unit_resolver.h"
+
+#include "common/text.h"
+#include "engine/cache/module_cache.h"
+#include "engine/model/module_item.h"
+
+namespace wf {
+
+void TModelUnitResolver::AddModule(const TModuleItem& module) {
+    if (module.Name().empty() || module.ModuleType() != mtUnit) return;
+    const std::string unit = UpperCase(module.Name());
+    // A unit with initialization code may be used for what it does when loaded: it never counts
+    // as unused, so its symbols are not offered for that question.
+    bool initializes = false;
+    module.ForEachChild([&](TCodeItem* c) {
+        if (c->Kind() == ckModuleSection &&
+            static_cast<TModuleSectionItem*>(c)->Section() >= msInitialization)
+            initializes = true;
+    });
+    if (initializes) loadEffects_.insert(unit);
+    std::set<std::string>& names = units_[unit];
+    const int impl = module.ImplLineNr() >= 0 ? module.ImplLineNr() : INT32_MAX;
+    auto add = [&](const TCodeItem& item) {
+        if (item.Name().empty()) return;
+        std::string upper = UpperCase(item.Name());
+        names.insert(upper);
+        unitOf_.try_emplace(std::move(upper), module.Name()); // the first unit wins
+    };
+    module.ForEachChild([&](TCodeItem* c) {
+        if (c->LineNr() < 0 || c->LineNr() >= impl) return;
+        if (InKinds(Kinds(ckUses, ckModuleSection, ckCodeSection, ckVisibility, ckVlmTag),
+                    c->Kind()))
+            return;
+        add(*c);
+        if (c->Kind() == ckEnum) c->ForEachChild([&](TCodeItem* v) { add(*v); });
+    });
+}
+
+std::string TModelUnitResolver::UnitOf(const std::string& identifier) {
+    auto it = unitOf_.find(UpperCase(identifier));
+    return it == unitOf_.end() ? std::string() : it->second;
+}
+
+bool TModelUnitResolver::UnitSymbols(const std::string& unit, std::set<std::string>& upperNames) {
+    auto it = units_.find(UpperCase(unit));
+    if (it == units_.end() || loadEffects_.count(it->first)) return false;
+    upperNames = it->second;
+    return true;
+}
+
+void AddCachedModules(TModelUnitResolver& resolver, const TModuleCache& cache) {
+    for (const TModuleInfo* info : cache.Modules())
+        if (const TModuleItem* model = info->Model()) resolver.AddModule(*model);
+}
+
+} // namespace wf

@@ -1,0 +1,40 @@
+#pragma once
+// Which unit declares an identifier: what uses-clause completion asks, answered from the models
+// of the module cache.
+#include <map>
+#include <set>
+#include <string>
+
+namespace wf {
+
+class TModuleCache;
+class TModuleItem;
+
+class IUnitResolver {
+public:
+    virtual ~IUnitResolver() = default;
+    // The unit whose interface declares the identifier; empty when none is known.
+    virtual std::string UnitOf(const std::string& identifier) = 0;
+    // Whether the unit is known, and the identifiers its interface declares. False as well for a
+    // unit that runs code when loaded (initialization), which is never unused.
+    virtual bool UnitSymbols(const std::string& unit, std::set<std::string>& upperNames) = 0;
+};
+
+// Over a set of unit models: the interface declarations of each (types, routines, constants,
+// variables, enumeration values).
+class TModelUnitResolver : public IUnitResolver {
+public:
+    void AddModule(const TModuleItem& module);
+    std::string UnitOf(const std::string& identifier) override;
+    bool UnitSymbols(const std::string& unit, std::set<std::string>& upperNames) override;
+
+private:
+    std::map<std::string, std::string> unitOf_;          // upper-cased name -> unit
+    std::map<std::string, std::set<std::string>> units_; // upper-cased unit -> names
+    std::set<std::string> loadEffects_;                  // units with initialization code
+};
+
+// Fills a model resolver from every module the cache holds (main thread).
+void AddCachedModules(TModelUnitResolver& resolver, const TModuleCache& cache);
+
+} // namespace wf
