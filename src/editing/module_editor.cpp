@@ -32,6 +32,8 @@ TModuleEditor::TModuleEditor(TModuleItem* module, TEditSynchronizer& synchronize
       synchronizer_(synchronizer) {
     // The result follows the editor's module, even when it is delivered on demand later.
     editResult_->SetModelFunc([this] { return Module(); });
+    // Outside a step the lines are what the synchronizer last read.
+    lines_ = &synchronizer_.GetLines();
 }
 
 TModuleEditor::~TModuleEditor() = default;

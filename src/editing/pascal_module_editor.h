@@ -86,7 +86,8 @@ public:
     // a module routine, declared in the interface when it is public (or forward-declared when
     // it has the forward directive). Answers the new implementation item.
     TProcItem& AddProcedure(TCodeItem* parent, const TProcItem& templ);
-    // Declares a local variable in the routine's var section (made when missing).
+    // Declares a local variable in the routine's var section (made when missing), in its sorted
+    // place when the sorting options sort variables.
     void AddLocalVar(TProcItem& routine, const std::string& name, const std::string& type);
 
     // --- Uses clauses
@@ -121,6 +122,7 @@ private:
     int SortedMemberLine(const std::vector<TCodeItem*>& children, TCodeItem* last,
                          const TCodeItem& member) const;
     bool SectionHasTypes(int line) const;
+    void AddLocalVarLine(TProcItem& routine, const std::string& name, const std::string& type);
     // Writes the clause's units in the formatter's layout over its current lines.
     void WriteUsesClause(TUsesClause& clause, const std::vector<std::string>& entries,
                          bool singleLine);

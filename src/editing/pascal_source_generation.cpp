@@ -457,12 +457,29 @@ void TPascalModuleEditor::AddLocalVar(TProcItem& routine, const std::string& nam
                                       const std::string& type) {
     if (routine.BadFormat() || routine.LineNr() < 0 || routine.BeginLine() <= routine.LineNr())
         throw EVlmToolsException(genmsg::kBadFormattedMethod);
+    BeginEdit();
+    try {
+        AddLocalVarLine(routine, name, type);
+    } catch (...) {
+        EndEdit();
+        throw;
+    }
+    EndEdit();
+}
+
+void TPascalModuleEditor::AddLocalVarLine(TProcItem& routine, const std::string& name,
+                                          const std::string& type) {
     const int routineIndent = GetItemIndent(routine);
     const int from = routine.HeaderEndLine() + 1, to = routine.BeginLine();
     // The routine's own var section: a "var" line at the routine's indentation, up to the next
     // section keyword at that indentation.
+    struct TPlainVar {
+        int Line;
+        std::string Name, Type;
+    };
     int varLine = -1, lastDecl = -1;
     std::vector<std::string> existing;
+    std::vector<TPlainVar> plain;
     for (int l = from; l < to; ++l) {
         std::string text;
         GetLine(l, text);
@@ -473,6 +490,7 @@ void TPascalModuleEditor::AddLocalVar(TProcItem& routine, const std::string& nam
             if (isVar) {
                 varLine = l;
                 lastDecl = l;
+                plain.clear();
             } else if (varLine >= 0 && lastDecl >= varLine) {
                 break;
             }
@@ -481,7 +499,12 @@ void TPascalModuleEditor::AddLocalVar(TProcItem& routine, const std::string& nam
         }
         if (varLine >= 0 && !IsBlankLine(l)) {
             lastDecl = l;
-            for (std::string& n : DeclaredNames(text)) existing.push_back(std::move(n));
+            std::vector<std::string> names = DeclaredNames(text);
+            const size_t colon = text.find(':'), semicolon = text.rfind(';');
+            if (names.size() == 1 && colon != std::string::npos && semicolon > colon &&
+                text.find('=') == std::string::npos)
+                plain.push_back({l, names[0], Trim(text.substr(colon + 1, semicolon - colon - 1))});
+            for (std::string& n : names) existing.push_back(std::move(n));
         }
     }
     try {
@@ -499,21 +522,25 @@ void TPascalModuleEditor::AddLocalVar(TProcItem& routine, const std::string& nam
     const std::string declIndent(size_t(routineIndent + Options().BlockIndention()), ' ');
     Scratch().Clear();
     int insertAt;
-    if (varLine >= 0) {
-        insertAt = lastDecl + 1;
-    } else {
+    if (varLine < 0) {
         insertAt = to;
         Scratch().Add(std::string(size_t(routineIndent), ' ') + "var");
+    } else if (SortingOptions().VarSortMode() == vsmUnsorted) {
+        insertAt = lastDecl + 1;
+    } else {
+        // After the last plain variable that sorts before the new one, else first.
+        const bool byType = SortingOptions().VarSortMode() == vsmTypeName;
+        auto before = [&](const TPlainVar& v) {
+            int c = byType ? CompareText(v.Type, type) : 0;
+            if (c == 0) c = CompareText(v.Name, name);
+            return c < 0;
+        };
+        insertAt = varLine + 1;
+        for (const TPlainVar& v : plain)
+            if (before(v)) insertAt = v.Line + 1;
     }
     Scratch().Add(Format("%s%s: %s;", declIndent, name, type));
-    BeginEdit();
-    try {
-        InsertScratch(nullptr, insertAt, true);
-    } catch (...) {
-        EndEdit();
-        throw;
-    }
-    EndEdit();
+    InsertScratch(nullptr, insertAt, true);
 }
 
 } // namespace wf

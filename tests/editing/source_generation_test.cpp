@@ -2,6 +2,7 @@
 #include "editing/edit_synchronizer.h"
 #include "editing/module_editor_options.h"
 #include "editing/pascal_module_editor.h"
+#include "editing/sorting_options.h"
 #include "editing/string_list.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/member_items.h"
@@ -209,11 +210,22 @@ TEST(SourceGeneration, LocalVariablesGoInTheRoutinesVarSection) {
            "procedure Q;\r\nbegin\r\nend;\r\nend.\r\n");
     auto& p = static_cast<TProcItem&>(*u.Find("P", Kinds(ckProcedure)));
     auto& q = static_cast<TProcItem&>(*u.Find("Q", Kinds(ckProcedure)));
+    TPascalSortingOptions sorting;
+    u.editor->SetSortingOptions(&sorting);
+    sorting.SetVarSortMode(vsmUnsorted);
     u.editor->AddLocalVar(q, "S", "string");
     u.editor->AddLocalVar(p, "Y", "Double");
     EXPECT_EQ(u.Text(), (Lines{"unit U;", "interface", "implementation", "procedure P(A: Integer);",
                                "var", "  X: Integer;", "  Y: Double;", "begin", "end;",
                                "procedure Q;", "var", "  S: string;", "begin", "end;", "end."}));
+    // Sorted by name, then by type name.
+    sorting.SetVarSortMode(vsmVarName);
+    u.editor->AddLocalVar(p, "B", "Char");
+    EXPECT_EQ(u.lines[5], "  B: Char;");
+    sorting.SetVarSortMode(vsmTypeName);
+    u.editor->AddLocalVar(p, "Z", "Extended");
+    // After the last variable whose type sorts before it (Y: Double), though X: Integer is above.
+    EXPECT_EQ(u.lines[8], "  Z: Extended;");
     // A clash with a parameter or variable asks first; "no" cancels quietly.
     std::string asked;
     u.editor->SetConfirm([&](const std::string& q) {
@@ -222,7 +234,7 @@ TEST(SourceGeneration, LocalVariablesGoInTheRoutinesVarSection) {
     });
     EXPECT_THROW(u.editor->AddLocalVar(p, "a", "Integer"), EAbort);
     EXPECT_EQ(asked, "A variable or parameter named a already exists.\r\nAdd new var a anyway?");
-    EXPECT_EQ(u.lines.Count(), 15);
+    EXPECT_EQ(u.lines.Count(), 17);
 }
 
 TEST(SourceGeneration, ClassDeclarationsKeepTypeLinesTight) {
