@@ -53,6 +53,8 @@ public:
     void SetSortingOptions(const TPascalSortingOptions* options) { sorting_ = options; }
     const TPascalSortingOptions& SortingOptions() const;
 
+    // Sorting a selection of members is a C# command; for Pascal it refuses.
+    [[noreturn]] void SortSelectedMembers(const std::vector<TCodeItem*>& members);
     // Sorts a class-like type, or the module's routines, by the sorting options.
     void DefaultSort(TCodeItem& item);
     // Rewrites the item so that its declarations and implementations come in the given orders.

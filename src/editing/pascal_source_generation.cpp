@@ -77,6 +77,10 @@ bool SortsBefore(const TCodeItem& member, const TCodeItem& existing) {
 
 } // namespace
 
+void TPascalModuleEditor::SortSelectedMembers(const std::vector<TCodeItem*>&) {
+    throw EVlmToolsException(genmsg::kSortingSelectedMembers);
+}
+
 TModuleSectionKind TPascalModuleEditor::SectionOfLine(int line) const {
     const TModuleItem* m = Module();
     if (m && m->ImplLineNr() >= 0 && line > m->ImplLineNr()) return msImplementation;

@@ -1,6 +1,7 @@
 #include "common/exceptions.h"
 #include "editing/edit_synchronizer.h"
 #include "editing/module_editor_options.h"
+#include "editing/pascal_editor_tools.h"
 #include "editing/pascal_module_editor.h"
 #include "editing/sorting_options.h"
 #include "editing/string_list.h"
@@ -326,6 +327,15 @@ TEST(SourceGeneration, MissingVisibilitySectionsAreWrittenInOrder) {
     EXPECT_EQ(u.Text(),
               (Lines{"unit U;", "interface", "type", "  TFoo = class", "  private", "  public",
                      "    procedure A;", "  published", "  end;", "implementation", "end."}));
+}
+
+TEST(SourceGeneration, NavigatorJumpsBetweenDeclarationAndBody) {
+    Unit u(kUnit);
+    TPascalNavigator navigator(*u.editor);
+    EXPECT_EQ(navigator.PartnerLine(4), 8);  // procedure A; in the interface
+    EXPECT_EQ(navigator.PartnerLine(9), 4);  // inside the body of A
+    EXPECT_EQ(navigator.PartnerLine(0), -1); // the unit heading
+    EXPECT_THROW(u.editor->SortSelectedMembers({}), EVlmToolsException);
 }
 
 } // namespace
