@@ -1,6 +1,7 @@
 // sort-check: sorts every class of every unit under a folder and checks that only the order
 // changed: re-parsing gives the same members with the same declaration texts and the same
 // implementations, and sorting the result again changes nothing.
+#include "check_common.h"
 #include "common/exceptions.h"
 #include "common/text.h"
 #include "common/text_loading.h"
@@ -16,7 +17,6 @@
 #include "engine/model/type_items.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <map>
 
@@ -28,15 +28,6 @@ struct TCounts {
     int Files = 0, FilesSkipped = 0, Sorted = 0, Failed = 0;
     std::map<std::string, int> Skipped;
 };
-
-std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean) {
-    TDelphiModuleExplorer explorer;
-    explorer.Explore(nullptr, false, text);
-    clean = true;
-    for (const auto& m : explorer.Messages().MessageList())
-        if (m.Severity == msError) clean = false;
-    return explorer.TakeModule();
-}
 
 std::string LinesText(const TStringList& lines, int from, int to) {
     std::string s;
@@ -143,7 +134,7 @@ void CheckFile(const std::string& path, TCounts& counts) {
     ++counts.Files;
     const std::string& original = loaded.decoded->text;
     bool clean = false;
-    auto before = Parse(original, clean);
+    auto before = check::Parse(original, clean);
     if (!clean) {
         ++counts.FilesSkipped;
         return;
@@ -159,7 +150,7 @@ void CheckFile(const std::string& path, TCounts& counts) {
     }
     std::vector<bool> sorted;
     std::string once = SortAll(original, *before, &sorted, &counts);
-    auto after = Parse(once, clean);
+    auto after = check::Parse(once, clean);
     auto classes = TSortingHintsExtractor::ClassLikeTypes(*after);
     TStringList onceLines;
     onceLines.SetText(once);
@@ -205,19 +196,7 @@ int main(int argc, char** argv) {
     RegisterPascalExplorer();
     RegisterPascalEditor();
     TCounts counts;
-    for (int a = 1; a < argc; ++a) {
-        std::error_code ec;
-        std::vector<std::string> files;
-        for (auto it = std::filesystem::recursive_directory_iterator(argv[a], ec);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            std::string ext = it->path().extension().string();
-            if (it->is_regular_file() && (SameText(ext, ".pas") || SameText(ext, ".pp")))
-                files.push_back(it->path().string());
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& f : files) CheckFile(f, counts);
-    }
+    for (const std::string& f : check::PascalFiles(argc - 1, argv + 1)) CheckFile(f, counts);
     int skipped = 0;
     for (auto& [reason, n] : counts.Skipped) skipped += n;
     std::cout << "files: " << counts.Files

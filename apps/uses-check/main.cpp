@@ -1,6 +1,7 @@
 // uses-check: formats every uses clause of every unit under a folder (wrapped and one unit per
 // line) and adds a unit to each, then checks that re-parsing gives the same units in the same
 // order, the rest of the model unchanged, and that formatting again changes nothing.
+#include "check_common.h"
 #include "common/exceptions.h"
 #include "common/text.h"
 #include "common/text_loading.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -26,15 +26,6 @@ struct TCounts {
     int Files = 0, FilesSkipped = 0, Formatted = 0, Added = 0, Failed = 0;
     std::map<std::string, int> Refused;
 };
-
-std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean) {
-    TDelphiModuleExplorer explorer;
-    explorer.Explore(nullptr, false, text);
-    clean = true;
-    for (const auto& m : explorer.Messages().MessageList())
-        if (m.Severity == msError) clean = false;
-    return explorer.TakeModule();
-}
 
 // Every item but the uses clauses, by kind, name and declaration; then each clause's units.
 std::vector<std::string> Fingerprint(const TModuleItem& module) {
@@ -91,7 +82,7 @@ void CheckFile(const std::string& path, TCounts& counts) {
     ++counts.Files;
     const std::string& original = loaded.decoded->text;
     bool clean = false;
-    auto before = Parse(original, clean);
+    auto before = check::Parse(original, clean);
     if (!clean) {
         ++counts.FilesSkipped;
         return;
@@ -102,9 +93,9 @@ void CheckFile(const std::string& path, TCounts& counts) {
         std::cout << "FAILED " << path << ": " << why << "\n";
     };
     for (bool singleLine : {false, true}) {
-        auto model = Parse(original, clean);
+        auto model = check::Parse(original, clean);
         std::string once = FormatAll(original, *model, singleLine, singleLine ? nullptr : &counts);
-        auto after = Parse(once, clean);
+        auto after = check::Parse(once, clean);
         if (!clean || Fingerprint(*after) != expected) {
             fail(singleLine ? "one unit per line changed the unit" : "wrapping changed the unit");
             return;
@@ -115,7 +106,7 @@ void CheckFile(const std::string& path, TCounts& counts) {
         }
     }
     // Adding a unit to the implementation clause (made when missing) keeps everything else.
-    auto model = Parse(original, clean);
+    auto model = check::Parse(original, clean);
     TStringList lines;
     lines.SetText(original);
     TStringsSynchronizer sync(lines);
@@ -127,7 +118,7 @@ void CheckFile(const std::string& path, TCounts& counts) {
         fail(std::string("adding a unit: ") + e.what());
         return;
     }
-    auto added = Parse(lines.Text(), clean);
+    auto added = check::Parse(lines.Text(), clean);
     std::vector<std::string> got = Fingerprint(*added), want = expected;
     auto strip = [](std::vector<std::string>& f) {
         for (std::string& s : f) {
@@ -158,19 +149,7 @@ int main(int argc, char** argv) {
     RegisterPascalExplorer();
     RegisterPascalEditor();
     TCounts counts;
-    for (int a = 1; a < argc; ++a) {
-        std::error_code ec;
-        std::vector<std::string> files;
-        for (auto it = std::filesystem::recursive_directory_iterator(argv[a], ec);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            std::string ext = it->path().extension().string();
-            if (it->is_regular_file() && (SameText(ext, ".pas") || SameText(ext, ".pp")))
-                files.push_back(it->path().string());
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& f : files) CheckFile(f, counts);
-    }
+    for (const std::string& f : check::PascalFiles(argc - 1, argv + 1)) CheckFile(f, counts);
     int refused = 0;
     for (auto& [reason, n] : counts.Refused) refused += n;
     std::cout << "files: " << counts.Files

@@ -2,6 +2,7 @@
 #include "editing/edit_synchronizer.h"
 #include "editing/pascal_entity_copier.h"
 #include "editing/pascal_module_editor.h"
+#include "editing/pascal_unit_fixture.h"
 #include "editing/sorting_hints.h"
 #include "editing/string_list.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
@@ -15,35 +16,7 @@
 namespace wf {
 namespace {
 
-struct Unit {
-    TStringList lines;
-    std::unique_ptr<TModuleItem> module;
-    TStringsSynchronizer sync{lines};
-    std::unique_ptr<TPascalModuleEditor> editor;
-
-    explicit Unit(const std::string& text) {
-        RegisterPascalExplorer();
-        RegisterPascalEditor();
-        lines.SetText(text);
-        TDelphiModuleExplorer explorer;
-        explorer.Explore(nullptr, false, text);
-        module = explorer.TakeModule();
-        editor = std::make_unique<TPascalModuleEditor>(module.get(), sync);
-    }
-    TCodeItem& Class(const std::string& name) {
-        for (TCodeItem* c : TSortingHintsExtractor::ClassLikeTypes(*module))
-            if (c->Name() == name) return *c;
-        throw std::runtime_error("no class " + name);
-    }
-    // The text parses cleanly; answers the model.
-    std::unique_ptr<TModuleItem> Reparse() {
-        TDelphiModuleExplorer explorer;
-        explorer.Explore(nullptr, false, lines.Text());
-        for (const auto& m : explorer.Messages().MessageList())
-            EXPECT_NE(m.Severity, msError) << m.Text << "\n" << lines.Text();
-        return explorer.TakeModule();
-    }
-};
+using Unit = testing::PascalUnit;
 
 const std::string kSource =
     "unit Source;\r\n\r\ninterface\r\n\r\ntype\r\n"

@@ -1,6 +1,7 @@
 #include "common/exceptions.h"
 #include "editing/edit_synchronizer.h"
 #include "editing/pascal_module_editor.h"
+#include "editing/pascal_unit_fixture.h"
 #include "editing/sort_order.h"
 #include "editing/sorting_hints.h"
 #include "editing/sorting_messages.h"
@@ -16,29 +17,10 @@
 namespace wf {
 namespace {
 
-// A parsed unit in a line list, with a Pascal editor over it.
-struct Unit {
-    TStringList lines;
-    std::unique_ptr<TModuleItem> module;
-    TStringsSynchronizer sync{lines};
-    TPascalSortingOptions options;
-    std::unique_ptr<TPascalModuleEditor> editor;
-
-    explicit Unit(const std::string& text) {
-        RegisterPascalExplorer();
-        RegisterPascalEditor();
-        lines.SetText(text);
-        TDelphiModuleExplorer explorer;
-        explorer.Explore(nullptr, false, text);
-        module = explorer.TakeModule();
-        editor = std::make_unique<TPascalModuleEditor>(module.get(), sync);
-        editor->SetSortingOptions(&options);
-    }
-    TCodeItem& Class(const std::string& name) {
-        for (TCodeItem* c : TSortingHintsExtractor::ClassLikeTypes(*module))
-            if (c->Name() == name) return *c;
-        throw std::runtime_error("no class " + name);
-    }
+// The fixture unit, with its sorting options under the name the sorting tests use.
+struct Unit : testing::PascalUnit {
+    TPascalSortingOptions& options = sorting;
+    using PascalUnit::PascalUnit;
     std::string Sort(const std::string& name) {
         TEditCommand command(*editor);
         editor->DefaultSort(Class(name));

@@ -3,6 +3,7 @@
 #include "editing/module_editor_options.h"
 #include "editing/pascal_editor_tools.h"
 #include "editing/pascal_module_editor.h"
+#include "editing/pascal_unit_fixture.h"
 #include "editing/sorting_options.h"
 #include "editing/string_list.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
@@ -21,36 +22,17 @@ using Lines = std::vector<std::string>;
 
 // A parsed unit in a line list with a Pascal editor over it; the editing options are restored
 // afterwards because every editor shares them.
-struct Unit {
-    TStringList lines;
-    std::unique_ptr<TModuleItem> module;
-    TStringsSynchronizer sync{lines};
-    std::unique_ptr<TPascalModuleEditor> editor;
+struct Unit : testing::PascalUnit {
     std::vector<std::pair<const TPropertyInfo*, std::string>> saved;
 
-    explicit Unit(const std::string& text) {
-        RegisterPascalExplorer();
-        RegisterPascalEditor();
+    explicit Unit(const std::string& text) : PascalUnit(text) {
         for (const TPropertyInfo& p : Options().Properties())
             saved.emplace_back(&p, p.GetText(Options()));
-        lines.SetText(text);
-        TDelphiModuleExplorer explorer;
-        explorer.Explore(nullptr, false, text);
-        module = explorer.TakeModule();
-        editor = std::make_unique<TPascalModuleEditor>(module.get(), sync);
     }
     ~Unit() {
         for (auto& [p, text] : saved) p->SetText(Options(), text);
     }
     static TModuleEditorOptions& Options() { return TModuleEditorOptions::ForLanguage(lanPascal); }
-
-    TCodeItem* Find(const std::string& name, TCodeItemKinds kinds) {
-        TCodeItemList all;
-        module->CollectItems(all, kinds);
-        for (TCodeItem* c : all)
-            if (c->Name() == name) return c;
-        return nullptr;
-    }
     Lines Text() const { return lines.Lines(); }
 };
 

@@ -1,6 +1,7 @@
 #include "common/exceptions.h"
 #include "editing/edit_synchronizer.h"
 #include "editing/pascal_module_editor.h"
+#include "editing/pascal_unit_fixture.h"
 #include "editing/sorting_options.h"
 #include "editing/string_list.h"
 #include "editing/unit_resolver.h"
@@ -17,23 +18,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Unit {
-    TStringList lines;
-    std::unique_ptr<TModuleItem> module;
-    TStringsSynchronizer sync{lines};
-    TPascalSortingOptions sorting;
-    std::unique_ptr<TPascalModuleEditor> editor;
-
-    explicit Unit(const std::string& text) {
-        RegisterPascalExplorer();
-        RegisterPascalEditor();
-        lines.SetText(text);
-        TDelphiModuleExplorer explorer;
-        explorer.Explore(nullptr, false, text);
-        module = explorer.TakeModule();
-        editor = std::make_unique<TPascalModuleEditor>(module.get(), sync);
-        editor->SetSortingOptions(&sorting);
-    }
+struct Unit : testing::PascalUnit {
+    using PascalUnit::PascalUnit;
     // Parses the edited text again: the edit must leave a unit the parser reads cleanly.
     Lines ReparsedUnits(TModuleSectionKind section) {
         TDelphiModuleExplorer explorer;
@@ -145,11 +131,7 @@ TEST(UsesClauseEditing, RemovingAndMovingUnits) {
     EXPECT_THROW(u.editor->MoveUnit("Nowhere", msImplementation), EVlmToolsException);
 }
 
-std::unique_ptr<TModuleItem> ParseUnit(const std::string& text) {
-    TDelphiModuleExplorer explorer;
-    explorer.Explore(nullptr, false, text);
-    return explorer.TakeModule();
-}
+using testing::ParseUnit;
 
 TEST(UsesClauseEditing, CompletionAddsDeclaringUnitsAndDropsUnusedOnes) {
     TModelUnitResolver resolver;

@@ -1,0 +1,40 @@
+#include "check_common.h"
+
+#include "common/text.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/messages_item.h"
+#include "engine/model/module_item.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace wf::check {
+
+std::vector<std::string> PascalFiles(int folderCount, char** folders) {
+    std::vector<std::string> files;
+    for (int a = 0; a < folderCount; ++a) {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(folders[a], ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            std::string ext = it->path().extension().string();
+            if (it->is_regular_file() && (SameText(ext, ".pas") || SameText(ext, ".pp")))
+                found.push_back(it->path().string());
+        }
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean) {
+    TDelphiModuleExplorer explorer;
+    explorer.Explore(nullptr, false, text);
+    clean = true;
+    for (const auto& m : explorer.Messages().MessageList())
+        if (m.Severity == msError) clean = false;
+    return explorer.TakeModule();
+}
+
+} // namespace wf::check
