@@ -37,4 +37,12 @@ std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean) {
     return explorer.TakeModule();
 }
 
+void PrintReasons(std::ostream& out, const std::string& label,
+                  const std::map<std::string, int>& reasons) {
+    int total = 0;
+    for (const auto& [reason, n] : reasons) total += n;
+    out << label << ": " << total << "\n";
+    for (const auto& [reason, n] : reasons) out << "  " << n << "  " << reason << "\n";
+}
+
 } // namespace wf::check

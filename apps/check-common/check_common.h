@@ -1,7 +1,9 @@
 #pragma once
 // What the corpus checkers share: the units of a code base and a parse that says whether it was
 // clean.
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@ std::vector<std::string> PascalFiles(int folderCount, char** folders);
 
 // Parses a unit; `clean` tells whether the parser reported no error.
 std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean);
+
+// "<label>: <total>", then one line per reason with its count.
+void PrintReasons(std::ostream& out, const std::string& label,
+                  const std::map<std::string, int>& reasons);
 
 } // namespace check
 } // namespace wf

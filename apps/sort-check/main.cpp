@@ -197,13 +197,10 @@ int main(int argc, char** argv) {
     RegisterPascalEditor();
     TCounts counts;
     for (const std::string& f : check::PascalFiles(argc - 1, argv + 1)) CheckFile(f, counts);
-    int skipped = 0;
-    for (auto& [reason, n] : counts.Skipped) skipped += n;
     std::cout << "files: " << counts.Files
               << " (not parsed cleanly, left out: " << counts.FilesSkipped << ")\n";
     std::cout << "classes sorted: " << counts.Sorted << "\n";
-    std::cout << "classes skipped: " << skipped << "\n";
-    for (auto& [reason, n] : counts.Skipped) std::cout << "  " << n << "  " << reason << "\n";
+    check::PrintReasons(std::cout, "classes skipped", counts.Skipped);
     std::cout << "classes failed: " << counts.Failed << "\n";
     return counts.Failed ? 1 : 0;
 }

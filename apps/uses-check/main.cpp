@@ -150,13 +150,10 @@ int main(int argc, char** argv) {
     RegisterPascalEditor();
     TCounts counts;
     for (const std::string& f : check::PascalFiles(argc - 1, argv + 1)) CheckFile(f, counts);
-    int refused = 0;
-    for (auto& [reason, n] : counts.Refused) refused += n;
     std::cout << "files: " << counts.Files
               << " (not parsed cleanly, left out: " << counts.FilesSkipped << ")\n";
     std::cout << "clauses formatted: " << counts.Formatted << "\n";
-    std::cout << "clauses refused: " << refused << "\n";
-    for (auto& [reason, n] : counts.Refused) std::cout << "  " << n << "  " << reason << "\n";
+    check::PrintReasons(std::cout, "clauses refused", counts.Refused);
     std::cout << "units given a new unit: " << counts.Added << "\n";
     std::cout << "failed: " << counts.Failed << "\n";
     return counts.Failed ? 1 : 0;
