@@ -1,12 +1,11 @@
 #include "check_sorting_command.h"
 
-#include "common/text_loading.h"
 #include "edit_session.h"
 #include "editing/sorting_hints.h"
 #include "editing/sorting_options.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
+#include "parsed_file.h"
 
 #include <iostream>
 
@@ -23,15 +22,12 @@ struct TCheckArgs {
 int CheckFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
     int result = 0;
     for (const std::string& file : files) {
-        LoadResult loaded = LoadTextFile(file);
-        if (!loaded.decoded) {
-            err << "wayfinder: cannot read " << file << ": " << loaded.error << "\n";
+        TParsedFile parsed;
+        if (!ParseFile(file, parsed, err)) {
             result = 1;
             continue;
         }
-        TDelphiModuleExplorer explorer;
-        explorer.Explore(nullptr, false, loaded.decoded->text);
-        auto module = explorer.TakeModule();
+        auto module = parsed.Explorer.TakeModule();
         TMessagesItem hints;
         TSortingHintsExtractor extractor(PascalSortingOptions());
         if (extractor.CheckSorted(*module, hints, true) > 0) result = 1;

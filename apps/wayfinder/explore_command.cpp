@@ -1,8 +1,7 @@
 #include "explore_command.h"
 
-#include "common/text_loading.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "model_dump.h"
+#include "parsed_file.h"
 
 #include <memory>
 
@@ -13,19 +12,17 @@ int ExploreFiles(const std::vector<std::string>& files, bool json, std::ostream&
     int result = 0;
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     for (const std::string& file : files) {
-        LoadResult loaded = LoadTextFile(file);
-        if (!loaded.decoded) {
-            err << "wayfinder: cannot read " << file << ": " << loaded.error << "\n";
+        TParsedFile parsed;
+        if (!ParseFile(file, parsed, err)) {
             result = 1;
             continue;
         }
-        TDelphiModuleExplorer explorer;
-        explorer.Explore(nullptr, false, loaded.decoded->text);
+        const TDelphiModuleExplorer& explorer = parsed.Explorer;
         if (json) {
             auto j = DumpModelJson(*explorer.Module(), explorer.Messages());
             nlohmann::ordered_json entry;
             entry["file"] = file;
-            entry["encoding"] = EncodingName(loaded.decoded->encoding);
+            entry["encoding"] = EncodingName(parsed.Loaded.decoded->encoding);
             entry.update(j);
             all.push_back(std::move(entry));
         } else {

@@ -1,0 +1,20 @@
+#pragma once
+// Reading a unit for a command: the file decoded and parsed, or one line on the error stream
+// naming the file and why it could not be read.
+#include "common/text_loading.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+
+#include <ostream>
+#include <string>
+
+namespace wf::cli {
+
+struct TParsedFile {
+    LoadResult Loaded;
+    TDelphiModuleExplorer Explorer;
+};
+
+// False (with the message written) when the file cannot be read.
+bool ParseFile(const std::string& file, TParsedFile& parsed, std::ostream& err);
+
+} // namespace wf::cli
