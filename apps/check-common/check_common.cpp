@@ -1,6 +1,7 @@
 #include "check_common.h"
 
 #include "common/text.h"
+#include "common/text_loading.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
@@ -35,6 +36,17 @@ std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean) {
     for (const auto& m : explorer.Messages().MessageList())
         if (m.Severity == msError) clean = false;
     return explorer.TakeModule();
+}
+
+bool LoadCleanUnit(const std::string& path, TCleanUnit& unit, int& files, int& unclean) {
+    LoadResult loaded = LoadTextFile(path);
+    if (!loaded.decoded) return false;
+    ++files;
+    unit.Text = std::move(loaded.decoded->text);
+    bool clean = false;
+    unit.Model = Parse(unit.Text, clean);
+    if (!clean) ++unclean;
+    return clean;
 }
 
 void PrintReasons(std::ostream& out, const std::string& label,

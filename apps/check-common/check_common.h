@@ -19,6 +19,14 @@ std::vector<std::string> PascalFiles(int folderCount, char** folders);
 // Parses a unit; `clean` tells whether the parser reported no error.
 std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean);
 
+// A unit that parsed cleanly, read for a check; `files` counts the units read, `unclean` those
+// left out because the parser reported an error. False when there is nothing to check.
+struct TCleanUnit {
+    std::string Text;
+    std::unique_ptr<TModuleItem> Model;
+};
+bool LoadCleanUnit(const std::string& path, TCleanUnit& unit, int& files, int& unclean);
+
 // "<label>: <total>", then one line per reason with its count.
 void PrintReasons(std::ostream& out, const std::string& label,
                   const std::map<std::string, int>& reasons);

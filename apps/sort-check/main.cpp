@@ -129,16 +129,11 @@ std::string SortAll(const std::string& text, TModuleItem& module, std::vector<bo
 }
 
 void CheckFile(const std::string& path, TCounts& counts) {
-    LoadResult loaded = LoadTextFile(path);
-    if (!loaded.decoded) return;
-    ++counts.Files;
-    const std::string& original = loaded.decoded->text;
-    bool clean = false;
-    auto before = check::Parse(original, clean);
-    if (!clean) {
-        ++counts.FilesSkipped;
-        return;
-    }
+    check::TCleanUnit unit;
+    if (!check::LoadCleanUnit(path, unit, counts.Files, counts.FilesSkipped)) return;
+    const std::string& original = unit.Text;
+    auto& before = unit.Model;
+    bool clean = true;
     TStringList originalLines;
     originalLines.SetText(original);
     std::vector<std::vector<std::string>> fingerprints;

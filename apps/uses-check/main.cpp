@@ -77,16 +77,11 @@ std::string FormatAll(const std::string& text, TModuleItem& module, bool singleL
 }
 
 void CheckFile(const std::string& path, TCounts& counts) {
-    LoadResult loaded = LoadTextFile(path);
-    if (!loaded.decoded) return;
-    ++counts.Files;
-    const std::string& original = loaded.decoded->text;
-    bool clean = false;
-    auto before = check::Parse(original, clean);
-    if (!clean) {
-        ++counts.FilesSkipped;
-        return;
-    }
+    check::TCleanUnit unit;
+    if (!check::LoadCleanUnit(path, unit, counts.Files, counts.FilesSkipped)) return;
+    const std::string& original = unit.Text;
+    auto& before = unit.Model;
+    bool clean = true;
     const auto expected = Fingerprint(*before);
     auto fail = [&](const std::string& why) {
         ++counts.Failed;

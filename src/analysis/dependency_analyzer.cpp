@@ -34,12 +34,17 @@ void TUnitDependencyAnalyzer::Clear() {
     if (state_ != asIdle) return;
     project_.Clear();
     working_.Clear();
+    ResetResults();
+    analyzed_ = false;
+}
+
+void TUnitDependencyAnalyzer::ResetResults() {
     units_.Clear();
     queue_.clear();
     prefixedNames_.clear();
     root_ = current_ = nullptr;
     notFound_ = withErrors_ = progress_ = progressTotal_ = 0;
-    cyclesComputed_ = analyzed_ = false;
+    cyclesComputed_ = false;
 }
 
 void TUnitDependencyAnalyzer::MarkAllUnits(uint8_t mark, bool set) {
@@ -53,13 +58,8 @@ void TUnitDependencyAnalyzer::MarkAllUnits(uint8_t mark, bool set) {
 
 void TUnitDependencyAnalyzer::Analyze() {
     if (state_ != asIdle) return;
-    units_.Clear();
-    queue_.clear();
-    prefixedNames_.clear();
+    ResetResults();
     files_.Clear();
-    root_ = current_ = nullptr;
-    notFound_ = withErrors_ = progress_ = progressTotal_ = 0;
-    cyclesComputed_ = false;
     abort_ = false;
     state_ = asAnalyzing;
     Notify();

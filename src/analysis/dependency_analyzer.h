@@ -82,6 +82,8 @@ public:
     std::string FindUnitFile(const std::string& unitName, std::string& prefix);
 
 private:
+    // Forgets the units, the queue and the counts of the last analysis.
+    void ResetResults();
     TDependencyModule* AddModule(std::string name, std::string fileName);
     void ReadModule(TDependencyModule& module);
     bool ReadClause(TPascalPreprocessor& pp, TDependencyModule& module, TNameList& target);
