@@ -1,5 +1,7 @@
 #include "settings/code_snippets.h"
 
+#include "settings/settings_store.h"
+
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
@@ -229,6 +231,13 @@ bool TCodeSnippetStores::SaveAll(TSettingsFolders& folders, std::string& error) 
     for (const auto& s : stores_)
         if (!s.Save(s.FileName(folder), error)) return false;
     return true;
+}
+
+void RegisterSnippetStores(TQorSettingsStore& store, TCodeSnippetStores& stores,
+                           TSettingsReporter reporter) {
+    store.AddResetHandler([&store, &stores, reporter = std::move(reporter)] {
+        stores.LoadAll(store.Folders(), reporter);
+    });
 }
 
 } // namespace wf

@@ -12,6 +12,7 @@
 namespace wf {
 
 class TSettingsFolders;
+class TQorSettingsStore;
 
 enum TCodeSnippetState { cssCustom, cssOverride, cssPredefined };
 enum TSnippetLanguage { snlPascal, snlCSharp };
@@ -99,5 +100,10 @@ public:
 private:
     std::array<TCodeSnippetStore, 2> stores_;
 };
+
+// Has the settings store put the stores back to their defaults and apply the user's snippet
+// files each time the settings are loaded. The stores must outlive the settings store.
+void RegisterSnippetStores(TQorSettingsStore& store, TCodeSnippetStores& stores,
+                           TSettingsReporter reporter);
 
 } // namespace wf

@@ -4,6 +4,7 @@
 #include "settings/code_snippets.h"
 #include "settings/code_text_encoding.h"
 #include "settings/folders.h"
+#include "settings/settings_store.h"
 #include "settings/surround_templates.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,23 @@ TEST_F(TemplatesFixture, CodeSnippetsRoundTripThroughTheirFile) {
     EXPECT_EQ(again.Find("Property Access", "Read Code").State, cssOverride);
     EXPECT_EQ(again.Find("Property Access", "Write Code").State, cssPredefined);
     EXPECT_EQ(again.Types().size(), pascal.Types().size()) << "predefined entries are not doubled";
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TemplatesFixture, LoadingTheSettingsLoadsTheSnippets) {
+    TCodeSnippetStores saved;
+    saved.ForLanguage(snlPascal).Add("Mine", "Hello", "WriteLn('hello');");
+    std::string error;
+    ASSERT_TRUE(saved.SaveAll(*folders, error)) << error;
+
+    TCodeSnippetStores stores;
+    stores.ForLanguage(snlPascal).Add("Stale", "Left", "from an earlier load");
+    TQorSettingsStore store(*platform);
+    store.SetCopyDataFiles(false);
+    RegisterSnippetStores(store, stores, Reporter());
+    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(stores.ForLanguage(snlPascal).Find("Mine", "Hello").Code, "WriteLn('hello');");
+    EXPECT_EQ(stores.ForLanguage(snlPascal).FindType("Stale"), nullptr);
     EXPECT_TRUE(messages.empty());
 }
 
