@@ -85,6 +85,10 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
         err << "wayfinder: cannot open " << file << ": " << error << "\n";
         return 1;
     }
+    if (buffer->IsReadOnly()) {
+        err << "wayfinder: " << file << " is read-only; nothing changed\n";
+        return 1;
+    }
     const std::string textBefore = ReadBufferText(*buffer);
     TDelphiModuleExplorer explorer;
     explorer.Explore(nullptr, false, textBefore);

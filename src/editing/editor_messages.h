@@ -99,6 +99,8 @@ inline constexpr const char* kPropertyCompletionQuestion =
 // Host editing
 inline constexpr const char* kExplorerNotInSync =
     "Explorer not in sync with modified source. Editing aborted";
+inline constexpr const char* kBufferReadOnly =
+    "Edit buffer is marked read only. Set to read/write to allow editing?";
 inline constexpr const char* kBadNulCharacter =
     "Qor cannot edit source.\rDelphi Editor Buffer contains bad #0 character in line %d : %d.";
 inline constexpr const char* kUnableToSynchronize = "Unable to synchronize with IDE edit buffer";

@@ -101,6 +101,10 @@ TStringList& TIDEEditSynchronizer::BeginUpdate(bool force, bool textOnly) {
         if (!buffer_) Abort();
         if (!textOnly && !(languageTest_ && languageTest_(buffer_->FileName()))) Abort();
         if (ModelOutOfDate()) throw EVlmToolsException(msg::kExplorerNotInSync);
+        if (!force && buffer_->IsReadOnly()) {
+            if (!(confirm_ && confirm_(msg::kBufferReadOnly))) Abort();
+            buffer_->SetReadOnly(false);
+        }
         std::string text = ReadBufferText(*buffer_);
         lines_.SetText(text);
         if (text.find('\0') != std::string::npos) {

@@ -61,6 +61,11 @@ public:
 
     void SetLanguageTest(TLanguageTest test) { languageTest_ = std::move(test); }
     void SetRecordUndo(bool record) { recordUndo_ = record; }
+    // Answers the question whether a read-only buffer may be made writable; without one the
+    // answer is no and the command ends quietly.
+    void SetConfirm(std::function<bool(const std::string& question)> confirm) {
+        confirm_ = std::move(confirm);
+    }
     int UpdateCount() const { return updateCount_; }
 
     TStringList& BeginUpdate(bool force = false, bool textOnly = false) override;
@@ -101,6 +106,7 @@ private:
     bool recordUndo_;
     std::unique_ptr<TEditorUndoState> undoState_;
     TLanguageTest languageTest_;
+    std::function<bool(const std::string& question)> confirm_;
 };
 
 } // namespace wf

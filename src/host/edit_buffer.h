@@ -58,6 +58,9 @@ public:
         return notifiers_.Add(std::move(notifier));
     }
     void RemoveNotifier(int index) override { notifiers_.Remove(index); }
+    // Buffers of files the user may not write open read-only.
+    bool IsReadOnly() const override { return readOnly_; }
+    void SetReadOnly(bool readOnly) override { readOnly_ = readOnly; }
 
     const std::string& Text() const { return text_; }
     SourceEncoding Encoding() const { return encoding_; }
@@ -85,6 +88,7 @@ private:
     std::string text_;
     SourceEncoding encoding_;
     bool modified_ = false;
+    bool readOnly_ = false;
     THostModule* module_ = nullptr;
     std::vector<std::unique_ptr<THostEditView>> views_;
     int topView_ = 0;

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace wf {
 
@@ -97,6 +99,19 @@ THostEditBuffer* THostWorkspace::Add(const std::string& fileName, std::string te
     return buffer.get();
 }
 
+namespace {
+
+// A file without any write permission bit counts as marked read-only even for a user who could
+// write it anyway (root), like a read-only attribute; so does one this user may not write.
+bool IsReadOnlyFile(const std::string& fileName) {
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::access(fileName.c_str(), W_OK) != 0;
+}
+
+} // namespace
+
 THostEditBuffer* THostWorkspace::Open(const std::string& fileName, std::string* error) {
     if (THostEditBuffer* open = FindBuffer(fileName)) {
         if (IEditView* view = open->TopView()) ActivateView(*view);
@@ -111,7 +126,10 @@ THostEditBuffer* THostWorkspace::Open(const std::string& fileName, std::string* 
         if (error) *error = Format("Opening %s was cancelled", fileName);
         return nullptr;
     }
-    return Add(fileName, std::move(loaded.decoded->text), loaded.decoded->encoding);
+    THostEditBuffer* buffer =
+        Add(fileName, std::move(loaded.decoded->text), loaded.decoded->encoding);
+    if (buffer && IsReadOnlyFile(fileName)) buffer->SetReadOnly(true);
+    return buffer;
 }
 
 THostEditBuffer* THostWorkspace::OpenText(const std::string& fileName, std::string text) {
@@ -147,6 +165,11 @@ bool THostWorkspace::Save(const std::string& fileName, std::string* error) {
     }
     THostEditBuffer& buffer = *buffers_[i];
     THostModule& module = *modules_[i];
+    // Writing a new file over a read-only one would get round its permissions.
+    if (buffer.IsReadOnly()) {
+        if (error) *error = Format("%s is read-only", buffer.FileName());
+        return false;
+    }
     bool allowed = true;
     std::error_code ec;
     if (std::filesystem::exists(buffer.FileName(), ec))

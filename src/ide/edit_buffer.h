@@ -85,6 +85,10 @@ public:
     // Answers the notifier's index (>= 0).
     virtual int AddNotifier(std::shared_ptr<IEditorNotifier> notifier) = 0;
     virtual void RemoveNotifier(int index) = 0;
+    // A read-only buffer is not edited until it is made writable; a host without the notion
+    // keeps every buffer writable.
+    virtual bool IsReadOnly() const { return false; }
+    virtual void SetReadOnly(bool) {}
 };
 
 } // namespace wf

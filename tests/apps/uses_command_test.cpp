@@ -71,6 +71,19 @@ TEST(UsesCommand, DryRunPrintsADiffAndRefusalsChangeNothing) {
               "unit V;\ninterface\nuses A {$IFDEF X}, B{$ENDIF};\nimplementation\nend.\n");
 }
 
+TEST(UsesCommand, ReadOnlyFilesAreLeftAlone) {
+    TempUnit unit(kUnit);
+    fs::permissions(unit.path, fs::perms::owner_read | fs::perms::group_read);
+    TUsesArgs args;
+    args.File = unit.path.string();
+    args.FormatClauses = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunUses(args, out, err), 1);
+    EXPECT_NE(err.str().find("is read-only; nothing changed"), std::string::npos) << err.str();
+    fs::permissions(unit.path, fs::perms::owner_all);
+    EXPECT_EQ(unit.Read(), kUnit);
+}
+
 TEST(UsesCommand, CompletionFindsTheDeclaringUnits) {
     const fs::path dir = fs::temp_directory_path() / "wf_uses_complete";
     fs::remove_all(dir);

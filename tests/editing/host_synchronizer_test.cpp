@@ -35,6 +35,37 @@ TEST_F(HostFixture, EditsLandInTheBufferAndTheLineList) {
     EXPECT_EQ(sync.GetLines().Count(), 0) << "the list is only valid inside the bracket";
 }
 
+TEST_F(HostFixture, AReadOnlyBufferIsEditedOnlyWhenTheUserAgrees) {
+    Open("a\r\n");
+    buffer->SetReadOnly(true);
+    EXPECT_THROW(sync.BeginUpdate(), EAbort) << "no one to ask: the command ends quietly";
+    std::vector<std::string> asked;
+    bool answer = false;
+    sync.SetConfirm([&](const std::string& q) {
+        asked.push_back(q);
+        return answer;
+    });
+    EXPECT_THROW(sync.BeginUpdate(), EAbort);
+    EXPECT_TRUE(buffer->IsReadOnly());
+    EXPECT_EQ(asked.back(), "Edit buffer is marked read only. Set to read/write to allow editing?");
+    answer = true;
+    sync.BeginUpdate();
+    sync.InsertLines(1, {"b"});
+    sync.EndUpdate();
+    EXPECT_FALSE(buffer->IsReadOnly());
+    EXPECT_EQ(Text(), "a\r\nb\r\n");
+    // Forced steps do not ask.
+    buffer->SetReadOnly(true);
+    asked.clear();
+    sync.BeginUpdate(true);
+    sync.EndUpdate();
+    EXPECT_TRUE(asked.empty());
+    // The host does not save a read-only buffer over its file.
+    std::string error;
+    EXPECT_FALSE(ws.Save("/p/Unit1.pas", &error));
+    EXPECT_EQ(error, "/p/Unit1.pas is read-only");
+}
+
 TEST_F(HostFixture, InsertedLinesUseTheBuffersLineBreaks) {
     Open("a\nb\n");
     sync.BeginUpdate();
