@@ -240,6 +240,10 @@ int TPascalModuleEditor::SortedMemberLine(const std::vector<TCodeItem*>& childre
 }
 
 int TPascalModuleEditor::MemberInsertLine(TCodeItem& cls, const TCodeItem& member) {
+    // A body on the heading's line ("TFoo = class end;", or a forward declaration) has no line
+    // a member could go on.
+    if (cls.LineNr() < 0 || cls.EndLine() <= cls.HeaderEndLine())
+        throw EVlmToolsException(Format(genmsg::kNoRoomForMembers, cls.Name()));
     const TVisibility vis = member.Visibility();
     std::vector<TCodeItem*> children = ItemsByPosition(cls);
     std::erase_if(children, [](TCodeItem* c) { return IsStubMember(*c); });

@@ -11,6 +11,8 @@ inline constexpr const char* kNormalizingLocalVars = "Normalizing local vars";
 inline constexpr const char* kNormalizeLocalVarsInModule = "Normalize Local Vars In Module";
 inline constexpr const char* kSortingSelectedMembers =
     "Sorting selected members is only available for C#";
+inline constexpr const char* kNoRoomForMembers =
+    "%s is declared on one line; give it a body of its own lines to add members";
 inline constexpr const char* kVariableExists =
     "A variable or parameter named %s already exists.\r\nAdd new var %0:s anyway?";
 

@@ -287,6 +287,19 @@ TEST(SourceGeneration, MembersGoAfterTheirKindInSortedPlaces) {
     }
 }
 
+TEST(SourceGeneration, OneLineClassesTakeNoMembers) {
+    Unit u("unit U;\r\ninterface\r\ntype\r\n  TFwd = class;\r\n  TFoo = class end;\r\n"
+           "  TFwd = class end;\r\nimplementation\r\nend.\r\n");
+    TMethodItem method;
+    method.SetName("M");
+    method.SetVisibility(scPublic);
+    const std::string before = u.lines.Text();
+    u.editor->BeginEdit();
+    EXPECT_THROW(u.editor->MemberInsertLine(u.Class("TFoo"), method), EVlmToolsException);
+    u.editor->EndEdit();
+    EXPECT_EQ(u.lines.Text(), before);
+}
+
 TEST(SourceGeneration, MissingVisibilitySectionsAreWrittenInOrder) {
     Unit u("unit U;\r\ninterface\r\ntype\r\n"
            "  TFoo = class\r\n"
