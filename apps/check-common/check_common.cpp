@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace wf::check {
 
@@ -47,6 +48,10 @@ bool LoadCleanUnit(const std::string& path, TCleanUnit& unit, int& files, int& u
     unit.Model = Parse(unit.Text, clean);
     if (!clean) ++unclean;
     return clean;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 void PrintReasons(std::ostream& out, const std::string& label,

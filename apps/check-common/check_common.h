@@ -27,6 +27,9 @@ struct TCleanUnit {
 };
 bool LoadCleanUnit(const std::string& path, TCleanUnit& unit, int& files, int& unclean);
 
+// Writes a text to a file, for looking at a failure; errors are ignored.
+void WriteText(const std::string& path, const std::string& text);
+
 // "<label>: <total>", then one line per reason with its count.
 void PrintReasons(std::ostream& out, const std::string& label,
                   const std::map<std::string, int>& reasons);

@@ -121,6 +121,7 @@ private:
     void RearrangeImplementations(const std::vector<TCodeItem*>& order);
     void RearrangeModuleDeclarations(const std::vector<TCodeItem*>& order, bool regenerate);
     int NewVisibilitySection(TCodeItem& cls, TVisibility visibility);
+    void TerminateFieldAbove(const std::vector<TCodeItem*>& children, int line);
     int SortedMemberLine(const std::vector<TCodeItem*>& children, TCodeItem* last,
                          const TCodeItem& member) const;
     bool SectionHasTypes(int line) const;

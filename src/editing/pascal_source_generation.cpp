@@ -208,12 +208,14 @@ int TPascalModuleEditor::NewVisibilitySection(TCodeItem& cls, TVisibility visibi
     int line = cls.EndLine();
     int indent = GetLineIndent(cls.LineNr());
     for (TCodeItem* c : ItemsByPosition(cls)) {
-        if (VisibilityRank(c->Visibility()) > rank) {
+        if (VisibilityRank(c->Visibility()) > rank || c->Kind() == ckVariantSection) {
             line = c->FirstLine();
-            indent = GetLineIndent(c->FirstLine());
+            // A variant part is indented like a member; the keyword goes at the class's level.
+            if (c->Kind() != ckVariantSection) indent = GetLineIndent(c->FirstLine());
             break;
         }
     }
+    TerminateFieldAbove(ItemsByPosition(cls), line);
     Scratch().Clear();
     Scratch().Add(std::string(size_t(indent), ' ') + std::string(VisibilityText(visibility)));
     InsertScratch(nullptr, line, true);
@@ -275,41 +277,88 @@ int TPascalModuleEditor::MemberInsertLine(TCodeItem& cls, const TCodeItem& membe
         return cls.HeaderEndLine() + 1;
     };
 
-    switch (member.Kind()) {
-    case ckMethod:
-        if (TCodeItem* m = last(Kinds(ckMethod))) return ownRun(m);
-        if (TCodeItem* p = first(Kinds(ckProperty, ckEvent))) return p->FirstLine();
-        if (TCodeItem* f = last(kTypeLikeKinds | Kinds(ckField, ckResClause))) return after(f);
-        if (TCodeItem* s = lastFieldSection()) return after(s);
-        return sectionOrHeader();
-    case ckProperty:
-    case ckEvent: {
-        if (TCodeItem* p = last(Kinds(member.Kind()))) return ownRun(p);
-        if (member.Kind() == ckProperty)
-            if (TCodeItem* e = first(Kinds(ckEvent))) return e->FirstLine();
-        if (TCodeItem* o = last(kTypeLikeKinds | Kinds(ckField, ckMethod, ckProperty, ckEvent,
-                                                       ckResClause, ckVisibility)))
-            return after(o);
-        if (TCodeItem* s = lastFieldSection()) return after(s);
-        return sectionOrHeader();
+    auto place = [&]() -> int {
+        switch (member.Kind()) {
+        case ckMethod:
+            if (TCodeItem* m = last(Kinds(ckMethod))) return ownRun(m);
+            if (TCodeItem* p = first(Kinds(ckProperty, ckEvent))) return p->FirstLine();
+            if (TCodeItem* f = last(kTypeLikeKinds | Kinds(ckField, ckResClause))) return after(f);
+            if (TCodeItem* s = lastFieldSection()) return after(s);
+            return sectionOrHeader();
+        case ckProperty:
+        case ckEvent: {
+            if (TCodeItem* p = last(Kinds(member.Kind()))) return ownRun(p);
+            if (member.Kind() == ckProperty)
+                if (TCodeItem* e = first(Kinds(ckEvent))) return e->FirstLine();
+            if (TCodeItem* o = last(kTypeLikeKinds | Kinds(ckField, ckMethod, ckProperty, ckEvent,
+                                                           ckResClause, ckVisibility)))
+                return after(o);
+            if (TCodeItem* s = lastFieldSection()) return after(s);
+            return sectionOrHeader();
+        }
+        case ckField:
+            if (TCodeItem* f = last(Kinds(ckField))) return ownRun(f);
+            if (TCodeItem* s = lastFieldSection()) return after(s);
+            if (TCodeItem* m = first(Kinds(ckMethod, ckProperty, ckEvent, ckResClause)))
+                return m->FirstLine();
+            if (TCodeItem* t = last(kTypeLikeKinds)) return after(t);
+            return sectionOrHeader();
+        case ckResClause:
+            if (TCodeItem* r = last(Kinds(ckResClause))) return after(r);
+            if (TCodeItem* f = last(Kinds(ckField))) return after(f);
+            if (TCodeItem* m = first(Kinds(ckCodeSection, ckMethod, ckProperty, ckEvent)))
+                return m->FirstLine();
+            return sectionOrHeader();
+        default:
+            if (TCodeItem* o = last(~0u)) return after(o);
+            return sectionOrHeader();
+        }
+    };
+    // A record's variant part comes last: nothing may follow it.
+    const TCodeItem* variant = nullptr;
+    for (TCodeItem* c : children)
+        if (c->Kind() == ckVariantSection) variant = c;
+    // Placing may write a visibility section and move the variant part down: place first.
+    const int placed = place();
+    const int line = variant ? std::min(placed, variant->FirstLine()) : placed;
+    TerminateFieldAbove(children, line);
+    return line;
+}
+
+// The last field of a record or class may go without its ";"; a member written after it needs
+// one.
+void TPascalModuleEditor::TerminateFieldAbove(const std::vector<TCodeItem*>& children, int line) {
+    // The line above, passing over blank lines and lines that hold only a comment.
+    auto commentOnly = [this](int l) {
+        std::string text;
+        GetLine(l, text);
+        const std::string_view t = TrimView(text);
+        return t.starts_with("//") ||
+               (t.starts_with("{") && !t.starts_with("{$") && t.ends_with("}")) ||
+               (t.starts_with("(*") && t.ends_with("*)"));
+    };
+    int above = line - 1;
+    while (above >= 0 && (IsBlankLine(above) || commentOnly(above))) --above;
+    const bool fieldAbove = std::any_of(children.begin(), children.end(), [&](TCodeItem* c) {
+        return c->Kind() == ckField && c->LineNr() <= above && above <= c->LastLine();
+    });
+    std::string text;
+    if (!fieldAbove || !GetLine(above, text)) return;
+    // The code part of the line: up to a line comment outside quotes.
+    size_t end = text.size();
+    bool quoted = false;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '\'') quoted = !quoted;
+        if (!quoted && text[i] == '/' && text[i + 1] == '/') {
+            end = i;
+            break;
+        }
     }
-    case ckField:
-        if (TCodeItem* f = last(Kinds(ckField))) return ownRun(f);
-        if (TCodeItem* s = lastFieldSection()) return after(s);
-        if (TCodeItem* m = first(Kinds(ckMethod, ckProperty, ckEvent, ckResClause)))
-            return m->FirstLine();
-        if (TCodeItem* t = last(kTypeLikeKinds)) return after(t);
-        return sectionOrHeader();
-    case ckResClause:
-        if (TCodeItem* r = last(Kinds(ckResClause))) return after(r);
-        if (TCodeItem* f = last(Kinds(ckField))) return after(f);
-        if (TCodeItem* m = first(Kinds(ckCodeSection, ckMethod, ckProperty, ckEvent)))
-            return m->FirstLine();
-        return sectionOrHeader();
-    default:
-        if (TCodeItem* o = last(~0u)) return after(o);
-        return sectionOrHeader();
-    }
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    if (end == 0 || text[end - 1] == ';' || text[end - 1] == '}' || text[end - 1] == ')') return;
+    text.insert(end, ";");
+    Scratch().Assign({text});
+    ReplaceLines(nullptr, above, false, 1);
 }
 
 bool TPascalModuleEditor::SectionHasTypes(int line) const {

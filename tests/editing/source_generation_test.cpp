@@ -287,6 +287,25 @@ TEST(SourceGeneration, MembersGoAfterTheirKindInSortedPlaces) {
     }
 }
 
+TEST(SourceGeneration, RecordsKeepTheirVariantPartLastAndTheirFieldsTerminated) {
+    Unit u("unit U;\r\ninterface\r\ntype\r\n"
+           "  TLast = record\r\n    A: Integer // no semicolon\r\n  end;\r\n"
+           "  TVar = record\r\n    W: Integer;\r\n    case K: Byte of\r\n      0: (B: Byte);\r\n"
+           "  end;\r\nimplementation\r\nend.\r\n");
+    TMethodItem method;
+    method.SetName("M");
+    method.SetVisibility(scPublic);
+    u.editor->BeginEdit();
+    EXPECT_EQ(u.editor->MemberInsertLine(u.Class("TVar"), method), 9);
+    EXPECT_EQ(u.editor->MemberInsertLine(u.Class("TLast"), method), 6);
+    u.editor->EndEdit();
+    EXPECT_EQ(u.Text(),
+              (Lines{"unit U;", "interface", "type", "  TLast = record",
+                     "    A: Integer; // no semicolon", "  public", "  end;", "  TVar = record",
+                     "    W: Integer;", "  public", "    case K: Byte of", "      0: (B: Byte);",
+                     "  end;", "implementation", "end."}));
+}
+
 TEST(SourceGeneration, OneLineClassesTakeNoMembers) {
     Unit u("unit U;\r\ninterface\r\ntype\r\n  TFwd = class;\r\n  TFoo = class end;\r\n"
            "  TFwd = class end;\r\nimplementation\r\nend.\r\n");
