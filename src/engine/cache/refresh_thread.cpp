@@ -72,9 +72,11 @@ bool TModuleRefreshThread::Step(TShared& s) {
                 }
                 taken = m;
                 m->AddRef();
-                // The snapshot moves to the thread: the cache keeps no copy of the source.
-                text = std::move(m->snapshot_);
-                m->snapshot_.clear();
+                // The thread parses its own copy: a text the main thread has just written
+                // parses measurably slower from this thread than one it wrote itself. The cache
+                // keeps no copy of the source.
+                text.assign(m->snapshot_);
+                std::string().swap(m->snapshot_);
                 encodingError = m->encodingError_;
                 cache.SetState(*m, misParsing);
             }
