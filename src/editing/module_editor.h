@@ -69,6 +69,17 @@ public:
     void BeginEdit(bool force = false, bool textOnly = false);
     // Closes a step and re-reads the lines.
     void EndEdit();
+    // Runs `step` between BeginEdit and EndEdit; the step closes whatever happens.
+    template <class F> void InEdit(F&& step) {
+        BeginEdit();
+        try {
+            step();
+        } catch (...) {
+            EndEdit();
+            throw;
+        }
+        EndEdit();
+    }
     bool WasUpdating() const { return wasUpdating_; }
     int EditDepth() const { return editDepth_; }
 

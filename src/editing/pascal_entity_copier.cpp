@@ -235,8 +235,7 @@ int PasteEntities(TPascalModuleEditor& editor, TCodeItem* target, const std::str
     std::vector<std::vector<std::string>> impls;
     int count = 0;
 
-    editor.BeginEdit();
-    try {
+    editor.InEdit([&] {
         if (pasted.Kind == cbkMembers) {
             if (!target || !InKinds(kTypeKinds, target->Kind()))
                 throw EVlmToolsException("Members can only be pasted into a class");
@@ -298,11 +297,7 @@ int PasteEntities(TPascalModuleEditor& editor, TCodeItem* target, const std::str
             InsertBlocks(editor, editor.ImplementationInsertLine(nullptr), impls, false);
         }
         editor.EditResult().MarkMembersChanged();
-    } catch (...) {
-        editor.EndEdit();
-        throw;
-    }
-    editor.EndEdit();
+    });
     return count;
 }
 

@@ -160,8 +160,7 @@ void TPascalModuleEditor::DefaultSort(TCodeItem& item) {
 void TPascalModuleEditor::Rearrange(TCodeItem& item, const std::vector<TCodeItem*>& interfaceOrder,
                                     int flags, const std::vector<TCodeItem*>& implementationOrder) {
     CheckCanRearrange(item);
-    BeginEdit();
-    try {
+    InEdit([&] {
         std::vector<std::string> body;
         std::unique_ptr<TQorPascalSorter> sorter;
         const bool classBody = (flags & kRearrangeDeclarations) && item.Kind() != ckModule;
@@ -187,11 +186,7 @@ void TPascalModuleEditor::Rearrange(TCodeItem& item, const std::vector<TCodeItem
             RearrangeModuleDeclarations(interfaceOrder, flags & kRegenerateDeclarations);
         }
         EditResult().MarkMembersChanged();
-    } catch (...) {
-        EndEdit();
-        throw;
-    }
-    EndEdit();
+    });
 }
 
 // Each routine block is its prolog and its lines; the old blocks go together with the blank

@@ -139,6 +139,9 @@ private:
 // Registers the Pascal editor and its options class.
 void RegisterPascalEditor();
 
+// Units have an interface and an implementation section; programs, libraries and packages have
+// neither (and one uses clause).
+bool HasInterfaceSection(const TModuleItem& module);
 // A method made only to hold an implementation without a declaration.
 bool IsStubMember(const TCodeItem& item);
 // True when the class holds nested types (or a type section).

@@ -81,6 +81,10 @@ void TPascalModuleEditor::SortSelectedMembers(const std::vector<TCodeItem*>&) {
     throw EVlmToolsException(genmsg::kSortingSelectedMembers);
 }
 
+bool HasInterfaceSection(const TModuleItem& module) {
+    return module.IntfLineNr() >= 0 && module.ImplLineNr() > module.IntfLineNr();
+}
+
 TModuleSectionKind TPascalModuleEditor::SectionOfLine(int line) const {
     const TModuleItem* m = Module();
     if (m && m->ImplLineNr() >= 0 && line > m->ImplLineNr()) return msImplementation;
@@ -435,9 +439,8 @@ void TPascalModuleEditor::InsertDeclaration(TCodeItem& item, int line,
 TProcItem& TPascalModuleEditor::AddProcedure(TCodeItem* parent, const TProcItem& templ) {
     TModuleItem* module = Module();
     if (!module) throw EVlmToolsException(genmsg::kNoMethodAtCursor);
-    BeginEdit();
-    try {
-        TProcItem* impl = nullptr;
+    TProcItem* impl = nullptr;
+    InEdit([&] {
         if (auto* routine = dynamic_cast<TProcItem*>(parent)) {
             if (routine->BadFormat() || routine->LineNr() < 0)
                 throw EVlmToolsException(genmsg::kBadFormattedMethod);
@@ -450,8 +453,8 @@ TProcItem& TPascalModuleEditor::AddProcedure(TCodeItem* parent, const TProcItem&
             InsertImplementation(*impl, line, {}, DefaultBody(*impl));
         } else {
             TProcItem* decl = nullptr;
-            const bool hasInterface = module->IntfLineNr() >= 0 && module->ImplLineNr() >= 0;
-            if ((templ.IsPublic() && hasInterface) || templ.HasDirective(pdForward)) {
+            if ((templ.IsPublic() && HasInterfaceSection(*module)) ||
+                templ.HasDirective(pdForward)) {
                 decl = TCodeItem::Create<TProcData>(module);
                 decl->CopyBasics(templ);
                 decl->SetIndention(0);
@@ -470,12 +473,8 @@ TProcItem& TPascalModuleEditor::AddProcedure(TCodeItem* parent, const TProcItem&
             if (decl) TProcItem::Link(decl, impl);
         }
         EditResult().MarkMembersChanged();
-        EndEdit();
-        return *impl;
-    } catch (...) {
-        EndEdit();
-        throw;
-    }
+    });
+    return *impl;
 }
 
 namespace {
@@ -514,14 +513,7 @@ void TPascalModuleEditor::AddLocalVar(TProcItem& routine, const std::string& nam
                                       const std::string& type) {
     if (routine.BadFormat() || routine.LineNr() < 0 || routine.BeginLine() <= routine.LineNr())
         throw EVlmToolsException(genmsg::kBadFormattedMethod);
-    BeginEdit();
-    try {
-        AddLocalVarLine(routine, name, type);
-    } catch (...) {
-        EndEdit();
-        throw;
-    }
-    EndEdit();
+    InEdit([&] { AddLocalVarLine(routine, name, type); });
 }
 
 void TPascalModuleEditor::AddLocalVarLine(TProcItem& routine, const std::string& name,

@@ -25,27 +25,9 @@ bool ContainsUnit(const TUsesClause* clause, const std::string& unit) {
                        [&](const std::string& u) { return SameText(u, unit); });
 }
 
-// Runs an edit step, closing the bracket whatever happens.
-template <class F> void InEdit(TModuleEditor& editor, F&& step) {
-    editor.BeginEdit();
-    try {
-        step();
-    } catch (...) {
-        editor.EndEdit();
-        throw;
-    }
-    editor.EndEdit();
-}
-
 // The unit name of an entry ("X in 'x.pas'" names X).
 std::string UnitNameOf(const std::string& entry) {
     return Trim(std::string_view(entry).substr(0, entry.find(' ')));
-}
-
-// Units have an interface and an implementation section; programs, libraries and packages have
-// one uses clause.
-bool HasInterfaceSection(const TModuleItem& module) {
-    return module.IntfLineNr() >= 0 && module.ImplLineNr() > module.IntfLineNr();
 }
 
 // A program's clause goes in front of its first declaration (and the section keyword above it),
@@ -117,7 +99,7 @@ void TPascalModuleEditor::WriteUsesClause(TUsesClause& clause,
 }
 
 void TPascalModuleEditor::FormatUsesClause(TUsesClause& clause, bool singleLine) {
-    InEdit(*this, [&] {
+    InEdit([&] {
         TUsesClauseText read = ReadUsesClause(*Lines(), clause, true);
         std::vector<std::string> entries;
         for (TUsesEntry& e : read.Entries) entries.push_back(std::move(e.Text));
@@ -147,7 +129,7 @@ std::vector<std::string> TPascalModuleEditor::AddUnitsToUses(const std::vector<s
     const int margin = UsesWrapMargin(SortingOptions(), Options().WrapMargin());
     const std::string indent(size_t(Options().BlockIndention()), ' ');
 
-    InEdit(*this, [&] {
+    InEdit([&] {
         if (target) {
             // The new names go in front of the closing ";", wrapped at the margin; the rest of
             // the clause keeps its layout (and may hold directives).
@@ -215,7 +197,7 @@ TPascalModuleEditor::RemoveUnitsFromImplementationUses(const std::vector<std::st
     TModuleItem* module = Module();
     if (!clause || !module) return {};
     std::vector<std::string> removed;
-    InEdit(*this, [&] {
+    InEdit([&] {
         TUsesClauseText read = ReadUsesClause(*Lines(), *clause, true);
         std::vector<std::string> kept;
         for (TUsesEntry& e : read.Entries) {
@@ -245,7 +227,7 @@ void TPascalModuleEditor::MoveUnit(const std::string& unit, TModuleSectionKind t
     const TModuleSectionKind from = to == msInterface ? msImplementation : msInterface;
     TUsesClause* source = FindUsesClause(from);
     if (!ContainsUnit(source, unit)) throw EVlmToolsException(genmsg::kUnableToMoveModule);
-    InEdit(*this, [&] {
+    InEdit([&] {
         TUsesClauseText read = ReadUsesClause(*Lines(), *source, true);
         std::vector<std::string> kept;
         std::string moved;
@@ -265,10 +247,6 @@ void TPascalModuleEditor::MoveUnit(const std::string& unit, TModuleSectionKind t
     });
 }
 
-} // namespace wf
-
-namespace wf {
-
 TUsesCompletion TPascalModuleEditor::AutoCompleteUses(int first, int last, IUnitResolver& resolver,
                                                       TAutoFixMode removeMode) {
     TModuleItem* module = Module();
@@ -287,7 +265,7 @@ TUsesCompletion TPascalModuleEditor::AutoCompleteUses(int first, int last, IUnit
         for (const auto& [upper, usage] : detector.Usages()) names.insert(upper);
         return names;
     };
-    InEdit(*this, [&] {
+    InEdit([&] {
         std::vector<std::string> wanted;
         for (const std::string& name : identifiers(first, last)) {
             std::string unit = resolver.UnitOf(name);
