@@ -9,15 +9,17 @@ namespace wf {
 void TModelUnitResolver::AddModule(const TModuleItem& module) {
     if (module.Name().empty() || module.ModuleType() != mtUnit) return;
     const std::string unit = UpperCase(module.Name());
-    // A unit with initialization code may be used for what it does when loaded: it never counts
-    // as unused, so its symbols are not offered for that question.
-    bool initializes = false;
+    // A unit may be used without any of its names in the code: for what it does when loaded
+    // (initialization code) or for the helpers it brings into scope. Such a unit never counts as
+    // unused, so its symbols are not offered for that question.
+    bool usedUnnamed = false;
     module.ForEachChild([&](TCodeItem* c) {
         if (c->Kind() == ckModuleSection &&
             static_cast<TModuleSectionItem*>(c)->Section() >= msInitialization)
-            initializes = true;
+            usedUnnamed = true;
+        if (InKinds(Kinds(ckHelper, ckRecordHelper), c->Kind())) usedUnnamed = true;
     });
-    if (initializes) loadEffects_.insert(unit);
+    if (usedUnnamed) usedUnnamed_.insert(unit);
     std::set<std::string>& names = units_[unit];
     const int impl = module.ImplLineNr() >= 0 ? module.ImplLineNr() : INT32_MAX;
     auto add = [&](const TCodeItem& item) {
@@ -43,7 +45,7 @@ std::string TModelUnitResolver::UnitOf(const std::string& identifier) {
 
 bool TModelUnitResolver::UnitSymbols(const std::string& unit, std::set<std::string>& upperNames) {
     auto it = units_.find(UpperCase(unit));
-    if (it == units_.end() || loadEffects_.count(it->first)) return false;
+    if (it == units_.end() || usedUnnamed_.count(it->first)) return false;
     upperNames = it->second;
     return true;
 }

@@ -16,7 +16,8 @@ public:
     // The unit whose interface declares the identifier; empty when none is known.
     virtual std::string UnitOf(const std::string& identifier) = 0;
     // Whether the unit is known, and the identifiers its interface declares. False as well for a
-    // unit that runs code when loaded (initialization), which is never unused.
+    // unit that can be used without naming anything of it (initialization code, helpers), which
+    // is never unused.
     virtual bool UnitSymbols(const std::string& unit, std::set<std::string>& upperNames) = 0;
 };
 
@@ -31,7 +32,7 @@ public:
 private:
     std::map<std::string, std::string> unitOf_;          // upper-cased name -> unit
     std::map<std::string, std::set<std::string>> units_; // upper-cased unit -> names
-    std::set<std::string> loadEffects_;                  // units with initialization code
+    std::set<std::string> usedUnnamed_;                  // initialization code or helpers
 };
 
 // Fills a model resolver from every module the cache holds (main thread).

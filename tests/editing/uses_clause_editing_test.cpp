@@ -142,9 +142,14 @@ TEST(UsesClauseEditing, CompletionAddsDeclaringUnitsAndDropsUnusedOnes) {
     auto unused = ParseUnit("unit Unused;\ninterface\nconst Nothing = 0;\nimplementation\nend.\n");
     auto system = ParseUnit("unit System;\ninterface\ntype TObject = class end;\n"
                             "implementation\nend.\n");
-    for (auto* m : {shapes.get(), logger.get(), unused.get(), system.get()}) resolver.AddModule(*m);
+    auto helpers = ParseUnit("unit Helpers;\ninterface\ntype TIntHelper = record helper for "
+                             "Integer function Twice: Integer; end;\nimplementation\n"
+                             "function TIntHelper.Twice: Integer; begin Result := Self * 2; end;\n"
+                             "end.\n");
+    for (auto* m : {shapes.get(), logger.get(), unused.get(), system.get(), helpers.get()})
+        resolver.AddModule(*m);
 
-    Unit u("unit U;\r\ninterface\r\nimplementation\r\nuses Unused, Logger;\r\n"
+    Unit u("unit U;\r\ninterface\r\nimplementation\r\nuses Unused, Logger, Helpers;\r\n"
            "procedure P;\r\nvar S: TShape;\r\nbegin\r\n  S := TShape.Create; Area(S);\r\n"
            "  TObject(S).Free;\r\nend;\r\nend.\r\n");
     std::vector<std::string> told, asked;
@@ -156,7 +161,8 @@ TEST(UsesClauseEditing, CompletionAddsDeclaringUnitsAndDropsUnusedOnes) {
     TUsesCompletion done = u.editor->AutoCompleteUses(4, 9, resolver, afmConfirm);
     EXPECT_EQ(done.Added, (Lines{"Shapes"}));
     EXPECT_EQ(done.Removed, (Lines{"Unused"}));
-    EXPECT_EQ(u.ReparsedUnits(msImplementation), (Lines{"Logger", "Shapes"}));
+    // Logger runs code when loaded and Helpers brings helpers: both stay.
+    EXPECT_EQ(u.ReparsedUnits(msImplementation), (Lines{"Logger", "Helpers", "Shapes"}));
     EXPECT_EQ(told, (Lines{"Auto Completed uses clause. Added: Shapes",
                            "Auto removed modules from implementation uses clause: Unused"}));
     EXPECT_EQ(asked, (Lines{"Remove module(s) from implementation uses clause?\r\n\r\nUnused"}));
