@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "common/text_loading.h"
+#include "editing/pascal_module_editor.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 namespace wf::check {
 
@@ -28,6 +30,22 @@ std::vector<std::string> PascalFiles(int folderCount, char** folders) {
         files.insert(files.end(), found.begin(), found.end());
     }
     return files;
+}
+
+bool CheckUnits(int argc, char** argv, const char* name,
+                const std::function<void(const std::string& path)>& check) {
+    if (argc < 2) {
+        std::cerr << "usage: " << name << " FOLDER...\n";
+        return false;
+    }
+    RegisterPascalExplorer();
+    RegisterPascalEditor();
+    for (const std::string& path : PascalFiles(argc - 1, argv + 1)) check(path);
+    return true;
+}
+
+void PrintFileCounts(std::ostream& out, int files, int unclean) {
+    out << "files: " << files << " (not parsed cleanly, left out: " << unclean << ")\n";
 }
 
 std::unique_ptr<TModuleItem> Parse(const std::string& text, bool& clean) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the corpus checkers share: the units of a code base and a parse that says whether it was
 // clean.
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -12,6 +13,15 @@ namespace wf {
 class TModuleItem;
 
 namespace check {
+
+// The start of every checker: with no folder, prints "usage: <name> FOLDER..." and answers
+// false; otherwise registers the Pascal parser and editor and runs `check` on every unit below
+// the folders.
+bool CheckUnits(int argc, char** argv, const char* name,
+                const std::function<void(const std::string& path)>& check);
+
+// "files: N (not parsed cleanly, left out: M)".
+void PrintFileCounts(std::ostream& out, int files, int unclean);
 
 // Every ".pas" and ".pp" file below the folders, sorted; unreadable folders are passed over.
 std::vector<std::string> PascalFiles(int folderCount, char** folders);

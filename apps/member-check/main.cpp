@@ -167,17 +167,14 @@ void CheckFile(const std::string& path, TCounts& counts) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: member-check FOLDER...\n";
-        return 2;
-    }
-    RegisterPascalExplorer();
+    // The Pascal options exist once registered; new bodies get no to-do line.
     RegisterPascalEditor();
     TModuleEditorOptions::ForLanguage(lanPascal).SetAddToDoItem(false);
     TCounts counts;
-    for (const std::string& f : check::PascalFiles(argc - 1, argv + 1)) CheckFile(f, counts);
-    std::cout << "files: " << counts.Files
-              << " (not parsed cleanly, left out: " << counts.FilesSkipped << ")\n";
+    if (!check::CheckUnits(argc, argv, "member-check",
+                           [&](const std::string& f) { CheckFile(f, counts); }))
+        return 2;
+    check::PrintFileCounts(std::cout, counts.Files, counts.FilesSkipped);
     std::cout << "methods added and linked: " << counts.Added << "\n";
     check::PrintReasons(std::cout, "classes skipped", counts.Skipped);
     std::cout << "failed: " << counts.Failed << "\n";

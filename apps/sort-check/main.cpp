@@ -184,16 +184,11 @@ void CheckFile(const std::string& path, TCounts& counts) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: sort-check FOLDER...\n";
-        return 2;
-    }
-    RegisterPascalExplorer();
-    RegisterPascalEditor();
     TCounts counts;
-    for (const std::string& f : check::PascalFiles(argc - 1, argv + 1)) CheckFile(f, counts);
-    std::cout << "files: " << counts.Files
-              << " (not parsed cleanly, left out: " << counts.FilesSkipped << ")\n";
+    if (!check::CheckUnits(argc, argv, "sort-check",
+                           [&](const std::string& f) { CheckFile(f, counts); }))
+        return 2;
+    check::PrintFileCounts(std::cout, counts.Files, counts.FilesSkipped);
     std::cout << "classes sorted: " << counts.Sorted << "\n";
     check::PrintReasons(std::cout, "classes skipped", counts.Skipped);
     std::cout << "classes failed: " << counts.Failed << "\n";

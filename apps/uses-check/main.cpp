@@ -137,16 +137,11 @@ void CheckFile(const std::string& path, TCounts& counts) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: uses-check FOLDER...\n";
-        return 2;
-    }
-    RegisterPascalExplorer();
-    RegisterPascalEditor();
     TCounts counts;
-    for (const std::string& f : check::PascalFiles(argc - 1, argv + 1)) CheckFile(f, counts);
-    std::cout << "files: " << counts.Files
-              << " (not parsed cleanly, left out: " << counts.FilesSkipped << ")\n";
+    if (!check::CheckUnits(argc, argv, "uses-check",
+                           [&](const std::string& f) { CheckFile(f, counts); }))
+        return 2;
+    check::PrintFileCounts(std::cout, counts.Files, counts.FilesSkipped);
     std::cout << "clauses formatted: " << counts.Formatted << "\n";
     check::PrintReasons(std::cout, "clauses refused", counts.Refused);
     std::cout << "units given a new unit: " << counts.Added << "\n";

@@ -18,12 +18,6 @@ namespace wf::cli {
 
 namespace {
 
-std::string JoinNames(const std::vector<std::string>& names) {
-    std::string s;
-    for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
-    return s;
-}
-
 // The interface declarations of every unit under the folders.
 void LoadResolver(const std::vector<std::string>& folders, TModelUnitResolver& resolver,
                   std::ostream& err) {
@@ -77,11 +71,11 @@ void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out, std::os
         SameText(args.Section, "implementation") ? msImplementation : msInterface;
     if (!args.Remove.empty()) {
         auto removed = editor.RemoveUnitsFromImplementationUses(args.Remove);
-        if (!removed.empty()) out << "Removed: " << JoinNames(removed) << "\n";
+        if (!removed.empty()) out << "Removed: " << Join(removed, ", ") << "\n";
     }
     if (!args.Add.empty()) {
         auto added = editor.AddUnitsToUses(args.Add, section);
-        if (!added.empty()) out << "Added: " << JoinNames(added) << "\n";
+        if (!added.empty()) out << "Added: " << Join(added, ", ") << "\n";
     }
     if (args.FormatClauses) {
         const bool singleLine = args.SingleLine || editor.SortingOptions().ForceSingleLineUses();

@@ -16,6 +16,7 @@ class TClassItem;
 class TCodeItem;
 class TProcItem;
 class TUsesClause;
+struct TUsesClauseText;
 
 class IUnitResolver;
 
@@ -126,9 +127,9 @@ private:
                          const TCodeItem& member) const;
     bool SectionHasTypes(int line) const;
     void AddLocalVarLine(TProcItem& routine, const std::string& name, const std::string& type);
-    // Writes the clause's units in the formatter's layout over its current lines.
-    void WriteUsesClause(TUsesClause& clause, const std::vector<std::string>& entries,
-                         bool singleLine);
+    // Writes the entries in the formatter's layout over the clause's lines, as read at `where`.
+    void WriteUsesClause(TUsesClause& clause, const TUsesClauseText& where,
+                         const std::vector<std::string>& entries, bool singleLine);
     TModuleSectionKind SectionOfLine(int line) const;
 
     TConfirm confirm_;

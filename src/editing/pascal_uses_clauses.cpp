@@ -66,10 +66,9 @@ TUsesClause* TPascalModuleEditor::FindUsesClause(TModuleSectionKind section) con
     return found;
 }
 
-void TPascalModuleEditor::WriteUsesClause(TUsesClause& clause,
+void TPascalModuleEditor::WriteUsesClause(TUsesClause& clause, const TUsesClauseText& where,
                                           const std::vector<std::string>& entries,
                                           bool singleLine) {
-    TUsesClauseText where = ReadUsesClause(*Lines(), clause, false);
     const std::string& keywordText = (*Lines())[where.KeywordLine];
     const std::string& endText = (*Lines())[where.SemicolonLine];
     const std::string prefix =
@@ -103,7 +102,7 @@ void TPascalModuleEditor::FormatUsesClause(TUsesClause& clause, bool singleLine)
         TUsesClauseText read = ReadUsesClause(*Lines(), clause, true);
         std::vector<std::string> entries;
         for (TUsesEntry& e : read.Entries) entries.push_back(std::move(e.Text));
-        WriteUsesClause(clause, entries, singleLine);
+        WriteUsesClause(clause, read, entries, singleLine);
     });
 }
 
@@ -208,7 +207,7 @@ TPascalModuleEditor::RemoveUnitsFromImplementationUses(const std::vector<std::st
         }
         if (removed.empty()) return;
         if (!kept.empty()) {
-            WriteUsesClause(*clause, kept, SortingOptions().ForceSingleLineUses());
+            WriteUsesClause(*clause, read, kept, SortingOptions().ForceSingleLineUses());
             return;
         }
         // No unit left: the clause goes, with one of the blank lines around it.
@@ -241,7 +240,7 @@ void TPascalModuleEditor::MoveUnit(const std::string& unit, TModuleSectionKind t
             DeleteLines(source, read.KeywordLine, read.SemicolonLine - read.KeywordLine + 1);
             module->DeleteChild(source);
         } else {
-            WriteUsesClause(*source, kept, SortingOptions().ForceSingleLineUses());
+            WriteUsesClause(*source, read, kept, SortingOptions().ForceSingleLineUses());
         }
         AddUnitsToUses({moved}, to);
     });

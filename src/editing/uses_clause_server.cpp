@@ -18,12 +18,6 @@ std::vector<TUsesClausePreset> DefaultPresets() {
             {"Component", true, {"Windows", "Messages", "SysUtils", "Classes"}}};
 }
 
-std::string JoinUnits(const std::vector<std::string>& units) {
-    std::string s;
-    for (const std::string& u : units) s += (s.empty() ? "" : ",") + u;
-    return s;
-}
-
 } // namespace
 
 TUsesClauseServer::TUsesClauseServer(std::string settingsFolder) {
@@ -60,7 +54,7 @@ void TUsesClauseServer::Save() {
     ini.EraseSection(kUsesPresetsSection);
     for (const TUsesClausePreset& p : presets_)
         ini.WriteString(kUsesPresetsSection, p.Name,
-                        std::string(p.Public ? "public" : "Private") + "=" + JoinUnits(p.Units));
+                        std::string(p.Public ? "public" : "Private") + "=" + Join(p.Units, ","));
     std::string error;
     if (!ini.Save(error)) error_ = error;
 }
@@ -87,7 +81,7 @@ std::vector<TPresetMenuEntry> TUsesClauseServer::MenuEntries() {
     for (const TUsesClausePreset& p : Presets()) {
         const std::string text =
             Format(genmsg::kAddToUsesCaption, p.Public ? "interface" : "implementation",
-                   JoinUnits(p.Units));
+                   Join(p.Units, ","));
         const size_t bar = text.find('|');
         entries.push_back({text.substr(0, bar), text.substr(bar + 1)});
     }

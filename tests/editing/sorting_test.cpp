@@ -224,7 +224,9 @@ TEST(DefaultSort, RefusalsLeaveTheSourceUnchanged) {
             u.Sort("TFoo");
             ADD_FAILURE() << c.name << ": no refusal";
         } catch (const EVlmToolsException& e) {
-            if (!c.message.empty()) EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+            if (!c.message.empty()) {
+                EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+            }
         }
         EXPECT_EQ(u.lines.Text(), text) << c.name;
     }

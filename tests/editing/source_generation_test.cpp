@@ -109,7 +109,9 @@ TEST(SourceGeneration, LongHeadersWrapAtTheMargin) {
     u.editor->EndEdit();
     for (int l = 1; l <= item->HeaderEndLine(); ++l) {
         EXPECT_LT(u.lines[l].size(), 40u) << u.lines[l];
-        if (l > 1) EXPECT_EQ(u.lines[l].substr(0, 4), "    ");
+        if (l > 1) {
+            EXPECT_EQ(u.lines[l].substr(0, 4), "    ");
+        }
     }
     EXPECT_GT(item->HeaderEndLine(), item->LineNr());
     EXPECT_EQ(u.lines[item->HeaderEndLine() + 1], "begin");
