@@ -236,6 +236,39 @@ void TDelphiModuleExplorer::ParseClassType(const std::string& name, const std::s
             return;
         }
     }
+    // The class is the container before its heading is read: when the heading is broken (a
+    // stray comma while typing), its members and its "end" still belong to it.
+    const TVisibility outerVisibility = visibility_;
+    const TCodeSectionKind outerSection = section_;
+    const bool outerContainerMode = containerMode_;
+    TCodeItem* const outer = container_;
+    stack_.push_back({cls, kwNone});
+    container_ = cls;
+    containerMode_ = true;
+    section_ = cskVar;
+    visibility_ = scDefault;
+    try {
+        ParseClassHeading(cls, kind);
+    } catch (const ETokenError&) {
+        cls->SetHeaderEnd(prevEnd_.Line, prevEnd_.Col());
+        throw;
+    }
+    if (tok_->TokenIs(";")) {
+        // A complete declaration without a body: TFoo = class(TBar);
+        stack_.pop_back();
+        container_ = outer;
+        containerMode_ = outerContainerMode;
+        section_ = outerSection;
+        visibility_ = outerVisibility;
+        SetHeaderEndHere(cls);
+        SetEndHere(cls);
+        return;
+    }
+    cls->SetHeaderEnd(prevEnd_.Line, prevEnd_.Col());
+    reuse_ = true;
+}
+
+void TDelphiModuleExplorer::ParseClassHeading(TClassItem* cls, TClassKind kind) {
     if (kind == clClass && !delphi7_) {
         for (;;) {
             TClassDirectives d = cls->Directives();
@@ -277,19 +310,6 @@ void TDelphiModuleExplorer::ParseClassType(const std::string& name, const std::s
             Error("");
         }
     }
-    if (tok_->TokenIs(";")) {
-        // A complete declaration without a body: TFoo = class(TBar);
-        SetHeaderEndHere(cls);
-        SetEndHere(cls);
-        return;
-    }
-    cls->SetHeaderEnd(prevEnd_.Line, prevEnd_.Col());
-    stack_.push_back({cls, kwNone});
-    container_ = cls;
-    containerMode_ = true;
-    section_ = cskVar;
-    visibility_ = scDefault;
-    reuse_ = true;
 }
 
 void TDelphiModuleExplorer::ParseAncestors(TClassItem* cls) {
@@ -351,7 +371,14 @@ void TDelphiModuleExplorer::ParseDelegateType(const std::string& name, int line,
     if (tok_->TokenIs("(")) {
         std::string params;
         int count = 0;
-        helper_->ReadBalanced('(', ')', params, false, count);
+        paramsStopAtKeywords_ = true;
+        try {
+            helper_->ReadBalanced('(', ')', params, false, count);
+        } catch (const ETokenError&) {
+            paramsStopAtKeywords_ = false;
+            throw;
+        }
+        paramsStopAtKeywords_ = false;
         item->SetParameters(std::move(params));
         ReadToken();
     }
@@ -631,11 +658,13 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
         }
         out = tok_->GetMarkedText(false);
     };
-    // read/write specifiers: an identifier with any number of ".name" and "[...]" parts.
+    // read/write specifiers: an identifier with any number of ".name" and "[...]" parts. False
+    // when the specifier is still missing and a keyword follows, which is left to be read next.
     auto readAccess = [&](std::string& out) {
         tok_->Mark();
         ReadToken();
         ExpectIdent();
+        if (EndsPropertyEarly(CurKeyword())) return false;
         for (;;) {
             ReadToken();
             if (tok_->TokenIs(".")) {
@@ -648,6 +677,11 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
             }
         }
         out = tok_->GetMarkedText(false);
+        return true;
+    };
+    auto endEarly = [&] {
+        finish(false);
+        reuse_ = true;
     };
     try {
         ReadToken();
@@ -675,13 +709,13 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
             switch (kw) {
             case kwRead:
             case kwAdd:
-                readAccess(text);
+                if (!readAccess(text)) return endEarly();
                 prop->SetReadSpec(std::move(text));
                 if (kw == kwAdd) eventByAddRemove = true;
                 break;
             case kwWrite:
             case kwRemove:
-                readAccess(text);
+                if (!readAccess(text)) return endEarly();
                 prop->SetWriteSpec(std::move(text));
                 if (kw == kwRemove) eventByAddRemove = true;
                 break;
@@ -694,6 +728,7 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
             case kwImplements:
                 tok_->Mark();
                 while (ReadToken() != ttNone && !tok_->TokenIs(";")) {
+                    if (tok_->TokenKind() == ttIdent && EndsPropertyEarly(CurKeyword())) break;
                 }
                 prop->SetImplementsStr(tok_->GetMarkedText(false));
                 break;
@@ -724,11 +759,7 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
                 prop->SetDispID(std::move(text));
                 break;
             default:
-                if (EndsPropertyEarly(kw)) {
-                    finish(false);
-                    reuse_ = true;
-                    return;
-                }
+                if (EndsPropertyEarly(kw)) return endEarly();
                 Error("");
             }
             if (tok_->TokenKind() == ttNone) Error("");

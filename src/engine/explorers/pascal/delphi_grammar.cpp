@@ -265,9 +265,35 @@ void TDelphiModuleExplorer::SkipAsmBody() {
     reuse_ = true;
 }
 
+void TDelphiModuleExplorer::ReleaseBodilessRoutines() {
+    // A routine that never got its body ("procedure Foo;" while typing, or an external method)
+    // has no local routines: whatever followed it belongs to its owner.
+    for (TCodeItem* item = container_; item && item != Module(); item = item->Owner()) {
+        if (!IsRoutine(item) || static_cast<TProcItem*>(item)->BeginLineValue() >= 0) continue;
+        TCodeItem* owner = item->Owner();
+        while (item->ChildCount() > 0) item->FirstChild()->SetOwner(owner);
+    }
+}
+
+void TDelphiModuleExplorer::CloseOpenItems(int line, int col) {
+    // Text that ends inside a class or a routine: it runs to the end of the text, so that its
+    // members lie within its lines.
+    for (const TNestEntry& entry : stack_) {
+        TCodeItem* item = entry.Item;
+        if (!item || item == Module()) continue;
+        item->SetEnd(line, col);
+        if (IsRoutine(item)) {
+            auto* routine = static_cast<TProcItem*>(item);
+            routine->SetBodyEndLineValue(line);
+            routine->SetBodyEndPos(col);
+        }
+    }
+}
+
 void TDelphiModuleExplorer::CloseEntry() {
     TModuleItem* module = Module();
     if (stack_.size() <= 1) {
+        ReleaseBodilessRoutines();
         // The module's own end: "end." ends the text that the compiler reads.
         module->SetEnd(Line0(), ColAfter());
         containerMode_ = false;
@@ -321,6 +347,7 @@ void TDelphiModuleExplorer::CloseEntry() {
 }
 
 void TDelphiModuleExplorer::CloseAll(bool recovery) {
+    ReleaseBodilessRoutines();
     const int line = Line0() - 1;
     while (stack_.size() > 1) {
         TNestEntry entry = stack_.back();
@@ -466,7 +493,11 @@ void TDelphiModuleExplorer::VisibilitySection(TPascalKeyword kw) {
     }
     item->SetVisibility(v);
     item->SetName(std::string(VisibilityText(v)));
-    visibility_ = v;
+    // The heading keeps what was written; members store what it means in this kind of type
+    // (a record's "protected" is private, an object's "public" is its default).
+    visibility_ = IsClassLike(container_)
+                      ? static_cast<TClassItem*>(container_)->Classifier().MapVisibility(v)
+                      : v;
     SetHeaderEndHere(item);
     SetEndHere(item);
     section_ = cskVar;
@@ -489,9 +520,10 @@ void TDelphiModuleExplorer::ParseUses() {
         if (!haveName) ReadToken();
         haveName = false;
         ExpectIdent();
+        // Counted before the name is read: reading it reads the directive that follows it.
+        const int directivesAtName = directivesInUses_;
         std::string name;
         helper_->ReadQualifiedName(name);
-        const int directivesAtName = directivesInUses_;
         std::string path;
         if (IsIdentText("in")) {
             ReadToken();
@@ -617,20 +649,37 @@ void TDelphiModuleExplorer::ParseRoutine(TPascalKeyword kw, bool isClassMethod, 
     if (bodyFollows) container_ = item;
 }
 
+void TDelphiModuleExplorer::BalancedIdent(char openChar) {
+    if (openChar == '(' && paramsStopAtKeywords_ && EndsParameterList(CurKeyword())) Error("");
+}
+
 void TDelphiModuleExplorer::ParseRoutineHeading(TProcItem* item, TMethodKind kind) {
     // The name parts have been read; the token after the name is current.
     item->SetMethodKind(kind);
     if (tok_->TokenIs("(")) {
         std::string params;
         int count = 0;
-        if (CompressParams()) {
-            helper_->ReadBalanced('(', ')', params, false, count);
-        } else {
-            tok_->Mark();
-            helper_->ReadBalanced('(', ')', params, true, count);
-            tok_->EndMark(params);
-            if (!params.empty()) params.pop_back(); // the closing parenthesis
+        paramsStopAtKeywords_ = true;
+        try {
+            if (CompressParams()) {
+                helper_->ReadBalanced('(', ')', params, false, count);
+            } else {
+                tok_->Mark();
+                helper_->ReadBalanced('(', ')', params, true, count);
+                tok_->EndMark(params);
+                if (!params.empty()) params.pop_back(); // the closing parenthesis
+            }
+        } catch (const ETokenError&) {
+            paramsStopAtKeywords_ = false;
+            if (tok_->TokenKind() != ttIdent) throw;
+            // An unclosed list (still being typed) ends before the keyword, which is read next:
+            // the rest of the unit is not swallowed.
+            item->SetHeaderEnd(prevEnd_.Line, prevEnd_.Col());
+            item->SetEnd(prevEnd_.Line, prevEnd_.Col());
+            reuse_ = true;
+            return;
         }
+        paramsStopAtKeywords_ = false;
         item->SetParameters(std::move(params));
         ReadToken();
     }

@@ -67,6 +67,7 @@ void TDelphiModuleExplorer::Reset() {
     currentRegion_ = &Module()->RootRegion();
     designInfoSet_ = false;
     conditionalDepth_ = 0;
+    paramsStopAtKeywords_ = false;
 }
 
 void TDelphiModuleExplorer::Explore(const std::vector<std::string>* lines, bool fragment,
@@ -121,9 +122,14 @@ void TDelphiModuleExplorer::Explore(const std::vector<std::string>* lines, bool 
         stopped_ = stopped_ || stop;
         // The module ends on the last line read.
         int lastLine = std::max(0, tok_->LineNr() - 1);
+        const int lastCol = static_cast<int>(utf8::Length(tok_->Line())) + 1;
         if (!moduleEnded_ || module->EndLineValue() < 0) {
             module->SetEndLineValue(lastLine);
-            module->SetEndPos(static_cast<int>(utf8::Length(tok_->Line())) + 1);
+            module->SetEndPos(lastCol);
+        }
+        if (!stopped_) {
+            ReleaseBodilessRoutines();
+            CloseOpenItems(lastLine, lastCol);
         }
         for (TSourceRegion* r = currentRegion_; r && r != &module->RootRegion(); r = r->Parent()) {
             Messages().AddMessage("Unmatched $REGION", r->StartLine() + 1, 0, 1);
@@ -281,6 +287,8 @@ void TDelphiModuleExplorer::TrackConditional() {
     default: return;
     }
     if (conditionalDepth_ == 0) return;
+    // A uses clause names the units of every branch: editing it must see them all.
+    if (inUses_) return;
     // Between declarations every branch is read; inside a declaration or among statements (where
     // one branch may open a block that the other shares), only the first.
     if (atStepBoundary_ && !InStatements()) return;

@@ -78,6 +78,7 @@ private:
         return nameStopAtKeywords_ && IsStructureKeyword(KeywordOf(tok_->Token()));
     }
     TTokenKind NextToken() override { return ReadToken(); }
+    void BalancedIdent(char openChar) override;
     void SetIgnoreSet(TTokenKinds set) override { skipSet_ = set; }
 
     // --- Token reader
@@ -112,6 +113,8 @@ private:
     void SkipAsmBody();
     void CloseEntry();
     void CloseAll(bool recovery);
+    void ReleaseBodilessRoutines();
+    void CloseOpenItems(int line, int col);
     void StartSection(TPascalKeyword kw);
     void SectionKeyword(TPascalKeyword kw);
     void AddSectionItem(TCodeSectionKind kind, int line, int col);
@@ -127,6 +130,7 @@ private:
     void ParseTypeDeclaration();
     void ParseClassType(const std::string& name, const std::string& key, int line, int col,
                         int prolog, TPascalKeyword kw);
+    void ParseClassHeading(TClassItem* cls, TClassKind kind);
     void ParseAncestors(TClassItem* cls);
     void ParseDelegateType(const std::string& name, int line, int col, int prolog, bool reference);
     void ParseOtherType(const std::string& name, int line, int col, int prolog);
@@ -201,6 +205,8 @@ private:
     int conditionalDepth_ = 0;
     bool atStepBoundary_ = false;
     bool nameStopAtKeywords_ = false;
+    // While a routine's parameter list is read: a keyword that cannot stand in it ends the list.
+    bool paramsStopAtKeywords_ = false;
 };
 
 // The folder of the user's data files (global_delegates.txt ...). Programs install the settings'

@@ -89,6 +89,29 @@ TPascalKeyword KeywordOf(std::string_view word);
 inline bool IsStructureKeyword(TPascalKeyword k) {
     return k >= 0 && k <= kLastStructureKeyword;
 }
+// Keywords that never stand inside a routine's parameter list: an unclosed "(" ends before them.
+inline bool EndsParameterList(TPascalKeyword k) {
+    switch (k) {
+    case kwBegin:
+    case kwAsm:
+    case kwEnd:
+    case kwImplementation:
+    case kwInitialization:
+    case kwFinalization:
+    case kwResourcestring:
+    case kwType:
+    case kwLabel:
+    case kwThreadvar:
+    case kwTry:
+    case kwConstructor:
+    case kwDestructor:
+    case kwProcedure:
+    case kwFunction:
+    case kwProperty:
+    case kwUses: return true;
+    default: return false;
+    }
+}
 inline bool IsVisibilityKeyword(TPascalKeyword k) {
     return k >= kwPrivate && k <= kwStrict;
 }

@@ -1,0 +1,182 @@
+// Recovery from text that is still being typed: a damaged declaration keeps the rest of the unit.
+#include "parser_fixture.h"
+
+namespace wf::test {
+namespace {
+
+// Every child lies within its parent's lines (line shifting relies on it).
+void ExpectChildrenInsideParents(const TCodeItem& item) {
+    item.ForEachChild([&](TCodeItem* c) {
+        if (c->LineNr() < 0) return;
+        EXPECT_GE(c->LineNr(), item.LineNr()) << c->QualifiedName();
+        EXPECT_LE(c->EndLine(), item.EndLine()) << c->QualifiedName() << " in " << item.Name();
+        ExpectChildrenInsideParents(*c);
+    });
+}
+
+TEST(PascalRecovery, BrokenClassHeadingKeepsItsMembers) {
+    struct Case {
+        const char* heading;
+        TClassKind kind;
+    };
+    const Case cases[] = {
+        {"class(TObject, )", clClass},
+        {"interface(IA, IB)", clInterface},
+        {"interface(IA, )", clInterface},
+        {"record(IFoo)", clRecord},
+        {"class helper(TObject) fro TFoo", clHelper},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("unit U;\ninterface\ntype\n  TBase = ") + c.heading +
+                                 "\n    procedure Foo;\n  end;\n  TOther = class\n"
+                                 "    procedure Bar;\n  end;\nimplementation\n"
+                                 "procedure TOther.Bar;\nbegin\nend;\nend.\n";
+        Parsed p = Parse(text);
+        SCOPED_TRACE(c.heading);
+        auto* base = p.Get<TClassItem>("TBase");
+        ASSERT_NE(base, nullptr);
+        EXPECT_EQ(base->ClassKind(), c.kind);
+        EXPECT_EQ(base->EndLine(), 5);
+        ASSERT_NE(p.Find("TBase.Foo", Kinds(ckMethod)), nullptr);
+        EXPECT_EQ(p.Find("Foo", Kinds(ckProcedure)), nullptr); // not a module routine
+        auto* bar = p.Get<TProcItem>("TOther.Bar", Kinds(ckMethod));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->LineNr(), 7);
+        ASSERT_NE(bar->ImplItem(), nullptr);
+        EXPECT_EQ(bar->ImplItem()->LineNr(), 10);
+        EXPECT_EQ(p.Module().EndLine(), 13);
+        EXPECT_GE(p.Errors(), 1);
+    }
+}
+
+TEST(PascalRecovery, UnclosedParameterListEndsAtTheNextStructureKeyword) {
+    const std::string follows[] = {"    procedure C;\n", "    property P: Integer read FP;\n",
+                                   "  end;\n"};
+    for (const std::string& next : follows) {
+        SCOPED_TRACE(next);
+        Parsed p = Parse("unit U;\ninterface\ntype\n  TX = class\n    procedure A;\n"
+                         "    procedure B(X: Integer;\n" +
+                         next + (next == "  end;\n" ? "" : "  end;\n") +
+                         "implementation\nprocedure TX.A;\nbegin\nend;\nend.\n");
+        auto* b = p.Get<TProcItem>("TX.B", Kinds(ckMethod));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->EndLine(), 5);
+        EXPECT_EQ(p.Get<TClassItem>("TX")->EndLine(), 6 + (next == "  end;\n" ? 0 : 1));
+        auto* a = p.Get<TProcItem>("TX.A", Kinds(ckMethod));
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->ImplItem(), nullptr);
+        EXPECT_EQ(a->ImplItem()->LineNr(), p.Module().ImplLineNr() + 1);
+        EXPECT_EQ(p.Module().EndLine(), p.Module().ImplLineNr() + 4);
+    }
+    // In the implementation the body that follows still belongs to the routine.
+    Parsed p = Parse("unit U;\ninterface\nimplementation\nprocedure B(X: Integer;\nbegin\nend;\n"
+                     "procedure C;\nbegin\nend;\nend.\n");
+    auto* b = p.Get<TProcItem>("B");
+    auto* c = p.Get<TProcItem>("C");
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(b->BeginLine(), 4);
+    EXPECT_EQ(c->Owner(), &p.Module());
+    EXPECT_EQ(c->LineNr(), 6);
+}
+
+TEST(PascalRecovery, RoutineWithoutBodyAdoptsNothing) {
+    const std::string first[] = {"procedure Foo;\n", "procedure TX.Foo; external;\n"};
+    for (const std::string& bodiless : first) {
+        SCOPED_TRACE(bodiless);
+        Parsed p = Parse("unit U;\ninterface\ntype\n  TX = class\n    procedure Foo;\n"
+                         "    procedure Bar;\n  end;\nimplementation\n" +
+                         bodiless +
+                         "procedure Local;\nbegin\nend;\nprocedure TX.Bar;\n"
+                         "  procedure Nested;\n  begin\n  end;\nbegin\nend;\nend.\n");
+        auto* local = p.Get<TProcItem>("Local", Kinds(ckProcedure));
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->Owner(), &p.Module());
+        EXPECT_EQ(local->LineNr(), 9);
+        EXPECT_EQ(local->BodyEndLine(), 11);
+        auto* bar = p.Get<TProcItem>("TX.Bar", Kinds(ckMethod));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->ImplItem(), nullptr);
+        EXPECT_EQ(bar->ImplItem()->LineNr(), 12);
+        // Local routines of a routine with a body stay its own.
+        EXPECT_EQ(bar->ImplItem()->ChildCount(), 1);
+        ExpectChildrenInsideParents(p.Module());
+    }
+}
+
+TEST(PascalRecovery, HalfTypedPropertySpecifierLeavesTheKeyword) {
+    Parsed p = Parse("unit U;\ninterface\ntype\n  TX = class\n    property P: Integer read\n"
+                     "    procedure D;\n    property Q: Integer write\n  end;\n"
+                     "  TY = class\n  end;\nimplementation\nend.\n");
+    auto* prop = p.Get<TPropertyItem>("TX.P");
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->ReadSpec(), "");
+    EXPECT_EQ(prop->EndLine(), 4);
+    EXPECT_NE(p.Find("TX.D", Kinds(ckMethod)), nullptr);
+    auto* q = p.Get<TPropertyItem>("TX.Q");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->WriteSpec(), "");
+    EXPECT_EQ(p.Get<TClassItem>("TX")->EndLine(), 7);
+    EXPECT_NE(p.Find("TY", Kinds(ckClass)), nullptr);
+}
+
+TEST(PascalRecovery, ItemsOpenAtTheEndOfTheTextRunToIt) {
+    const std::string texts[] = {
+        "unit U;\ninterface\ntype\n  TX = class\n    procedure A;\n    procedure B;\n",
+        "unit U;\ninterface\ntype\n  TX = class\n    type TIn = class\n      procedure A;\n",
+        "unit U;\ninterface\nimplementation\nprocedure A;\n  procedure B;\n  begin\n  end;\n"
+        "begin\n  if X then\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        Parsed p = Parse(text);
+        ExpectChildrenInsideParents(p.Module());
+        // Line shifting reaches every item that lies below the edit.
+        TCodeItem* last = &p.Module();
+        while (last->ChildCount() > 0) last = last->LastChild();
+        const int before = last->LineNr();
+        p.Module().LinesInserted(nullptr, 4, 2);
+        EXPECT_EQ(last->LineNr(), before + 2);
+    }
+}
+
+TEST(PascalRecovery, MembersStoreTheVisibilityOfTheirKindOfType) {
+    Parsed p = Parse("unit U;\ninterface\ntype\n"
+                     "  TRec = record\n  protected\n    A: Integer;\n  published\n    B: Integer;\n"
+                     "  end;\n"
+                     "  TObj = object\n  public\n    C: Integer;\n  protected\n    D: Integer;\n"
+                     "  end;\n"
+                     "  THelp = class helper for TObject\n  strict private\n    procedure E;\n"
+                     "  end;\n"
+                     "  TCls = class\n  strict private\n    F: Integer;\n  end;\n"
+                     "implementation\nend.\n");
+    const std::pair<const char*, TVisibility> cases[] = {
+        {"TRec.A", scPrivate},  {"TRec.B", scPublic},          {"TObj.C", scDefault},
+        {"TObj.D", scPrivate},  {"THelp.E", scPrivate},        {"TCls.F", scStrictPrivate},
+    };
+    for (const auto& [name, visibility] : cases) {
+        TCodeItem* item = p.Find(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->Visibility(), visibility) << name;
+    }
+    // The heading keeps the keyword as written.
+    auto* rec = p.Get<TClassItem>("TRec");
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->Child(0)->Kind(), ckVisibility);
+    EXPECT_EQ(rec->Child(0)->Visibility(), scProtected);
+}
+
+TEST(PascalRecovery, UsesClauseHoldsTheUnitsOfEveryBranch) {
+    Parsed p = Parse("unit U;\ninterface\nuses\n  A, {$IFDEF X} B {$ELSE} D {$ENDIF}, C,\n"
+                     "  {$IFDEF Y} E, {$ELSE} F, {$ENDIF} G;\nimplementation\nend.\n");
+    TUsesClause* uses = nullptr;
+    p.Module().ForEachChild([&](TCodeItem* c) {
+        if (c->Kind() == ckUses) uses = static_cast<TUsesClause*>(c);
+    });
+    ASSERT_NE(uses, nullptr);
+    EXPECT_EQ(uses->Units(), (std::vector<std::string>{"A", "B", "D", "C", "E", "F", "G"}));
+    EXPECT_EQ(p.Errors(), 0);
+}
+
+} // namespace
+} // namespace wf::test
