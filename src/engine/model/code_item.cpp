@@ -146,9 +146,15 @@ void TCodeItem::SetLanguage(const TSourceLanguage* language) {
 }
 
 void TCodeItem::SetLanguageTree(const TSourceLanguage* from, const TSourceLanguage* to) {
-    if (language_ != from && language_ != nullptr) return;
-    language_ = to;
-    ForEachChild([&](TCodeItem* c) { c->SetLanguageTree(from, to); });
+    // Trees may be deeper than the call stack allows: walked with a stack of their own.
+    std::vector<TCodeItem*> pending{this};
+    while (!pending.empty()) {
+        TCodeItem* item = pending.back();
+        pending.pop_back();
+        if (item->language_ != from && item->language_ != nullptr) continue;
+        item->language_ = to;
+        item->ForEachChild([&](TCodeItem* c) { pending.push_back(c); });
+    }
 }
 
 // --- Children
@@ -215,20 +221,36 @@ std::unique_ptr<TCodeItem> TCodeItem::SetOwner(TCodeItem* newOwner) {
 }
 
 void TCodeItem::NotifySubtreeOwnerChanged() {
-    OwnerChanged();
-    ForEachChild([](TCodeItem* c) { c->NotifySubtreeOwnerChanged(); });
+    // Parents first: a nested type finds its module through the types above it.
+    std::vector<TCodeItem*> pending{this};
+    while (!pending.empty()) {
+        TCodeItem* item = pending.back();
+        pending.pop_back();
+        item->OwnerChanged();
+        if (item->children_)
+            for (auto c = item->children_->rbegin(); c != item->children_->rend(); ++c)
+                pending.push_back(c->get());
+    }
 }
 
 void TCodeItem::FreeChildren() {
     if (!children_) return;
-    // Last to first, so that back references (type lists) are removed from the end.
-    while (!children_->empty()) {
-        std::unique_ptr<TCodeItem> child = std::move(children_->back());
-        children_->pop_back();
-        child->owner_ = nullptr;
-        child.reset();
-    }
+    // Destroyed without recursion (a tree may be deeper than the call stack allows): an item is
+    // freed once its own children are gone. Last to first, so that back references (type lists)
+    // are removed from the end.
+    std::vector<std::unique_ptr<TCodeItem>> pending;
+    for (auto& c : *children_) pending.push_back(std::move(c));
     children_.reset();
+    while (!pending.empty()) {
+        TCodeItem* top = pending.back().get();
+        if (top->children_ && !top->children_->empty()) {
+            for (auto& c : *top->children_) pending.push_back(std::move(c));
+            top->children_.reset();
+            continue;
+        }
+        top->owner_ = nullptr;
+        pending.pop_back();
+    }
 }
 
 void TCodeItem::SortChildren(const std::function<bool(const TCodeItem*, const TCodeItem*)>& less) {
@@ -319,20 +341,40 @@ TCodeItem* TCodeItem::FindChild(std::string_view name, TCodeItemKinds kinds) con
 
 void TCodeItem::CollectItems(TCodeItemList& list, TCodeItemKinds kinds) const {
     const bool nested = Language().NestedScopes();
-    ForEachChild([&](TCodeItem* c) {
+    // Depth first in child order, with a stack of child positions instead of recursion.
+    std::vector<std::pair<const TCodeItem*, int>> pending{{this, 0}};
+    while (!pending.empty()) {
+        auto& [item, next] = pending.back();
+        if (next >= item->ChildCount()) {
+            pending.pop_back();
+            continue;
+        }
+        TCodeItem* c = (*item->children_)[size_t(next++)].get();
         if (InKinds(kinds, c->kind_)) list.push_back(c);
-        if (nested && InKinds(kScopeKinds, c->kind_)) c->CollectItems(list, kinds);
-    });
+        if (nested && InKinds(kScopeKinds, c->kind_)) pending.push_back({c, 0});
+    }
 }
 
 // --- Positions
 
 TCodeItem* TCodeItem::ItemAtLine(int32_t line) {
-    if (lineNr_ < 0 || line < FirstLine() || line > LastLine()) return nullptr;
-    if (children_)
-        for (auto& c : *children_)
-            if (TCodeItem* hit = c->ItemAtLine(line)) return hit;
-    return this;
+    auto contains = [line](const TCodeItem* item) {
+        return item->lineNr_ >= 0 && line >= item->FirstLine() && line <= item->LastLine();
+    };
+    if (!contains(this)) return nullptr;
+    // The first child holding the line, descended into without recursion.
+    TCodeItem* item = this;
+    for (;;) {
+        TCodeItem* hit = nullptr;
+        if (item->children_)
+            for (auto& c : *item->children_)
+                if (contains(c.get())) {
+                    hit = c.get();
+                    break;
+                }
+        if (!hit) return item;
+        item = hit;
+    }
 }
 
 namespace {
@@ -346,23 +388,25 @@ bool ContainsLine(const TCodeItem& item, int32_t line) {
 
 TCodeItem* TCodeItem::ItemAt(int32_t line, int32_t col) {
     if (!ContainsLine(*this, line)) return nullptr;
-    if (!children_) return this;
-    if (const TItemRange* r = Range()) {
-        if (Before(line, col, r->Line1, r->Col1)) return this;
-    } else if (HeaderEndLine() >= 0 && Before(line, col, HeaderEndLine(), headerEndPos_)) {
-        return this;
+    TCodeItem* item = this;
+    for (;;) {
+        if (!item->children_) return item;
+        if (const TItemRange* r = item->Range()) {
+            if (Before(line, col, r->Line1, r->Col1)) return item;
+        } else if (item->HeaderEndLine() >= 0 &&
+                   Before(line, col, item->HeaderEndLine(), item->headerEndPos_)) {
+            return item;
+        }
+        TCodeItem* first = nullptr;
+        TCodeItem* lastStarted = nullptr;
+        for (auto& c : *item->children_) {
+            if (!ContainsLine(*c, line)) continue;
+            if (!first) first = c.get();
+            if (c->itemStartPos_ - 1 <= col) lastStarted = c.get();
+        }
+        if (!first) return item;
+        item = lastStarted ? lastStarted : first;
     }
-    TCodeItem* first = nullptr;
-    TCodeItem* lastStarted = nullptr;
-    for (auto& c : *children_) {
-        if (!ContainsLine(*c, line)) continue;
-        if (!first) first = c.get();
-        if (c->itemStartPos_ - 1 <= col) lastStarted = c.get();
-    }
-    if (!first) return this;
-    TCodeItem* chosen = lastStarted ? lastStarted : first;
-    TCodeItem* hit = chosen->ItemAt(line, col);
-    return hit ? hit : chosen;
 }
 
 void TCodeItem::ShiftLines(int32_t fromLine, int32_t delta) {
@@ -383,20 +427,27 @@ static bool EndsAbove(const TCodeItem* item, int32_t fromLine) {
     return last >= 0 && last < fromLine && item->LineNr() >= 0;
 }
 
+void TCodeItem::ShiftTree(const TCodeItem* except, int32_t fromLine, int32_t delta) {
+    std::vector<TCodeItem*> pending{this};
+    while (!pending.empty()) {
+        TCodeItem* item = pending.back();
+        pending.pop_back();
+        // Decided before the item moves, as its parent decided for it.
+        item->ForEachChild([&](TCodeItem* c) {
+            if (!EndsAbove(c, fromLine)) pending.push_back(c);
+        });
+        if (item != except) item->ShiftLines(fromLine, delta);
+    }
+}
+
 void TCodeItem::LinesInserted(const TCodeItem* except, int32_t fromLine, int32_t count) {
     if (count <= 0) return;
-    if (this != except) ShiftLines(fromLine, count);
-    ForEachChild([&](TCodeItem* c) {
-        if (!EndsAbove(c, fromLine)) c->LinesInserted(except, fromLine, count);
-    });
+    ShiftTree(except, fromLine, count);
 }
 
 void TCodeItem::LinesDeleted(const TCodeItem* except, int32_t fromLine, int32_t count) {
     if (count <= 0) return;
-    if (this != except) ShiftLines(fromLine, -count);
-    ForEachChild([&](TCodeItem* c) {
-        if (!EndsAbove(c, fromLine)) c->LinesDeleted(except, fromLine, count);
-    });
+    ShiftTree(except, fromLine, -count);
 }
 
 // --- Texts and comparison

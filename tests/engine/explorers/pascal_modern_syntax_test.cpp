@@ -117,8 +117,7 @@ TEST(PascalModernSyntax, ConditionalAlternativesInsideDeclarationsReadOnce) {
               "procedure Q;\nbegin\nend;\n{$ELSE}\nprocedure Q;\nbegin\nend;\n{$ENDIF}\nend.\n");
     EXPECT_EQ(p.Errors(), 0) << Join(p.MessageTexts(), "\n");
     // A uses clause names the units of every branch.
-    EXPECT_EQ(p.Get<TUsesClause>("uses")->Units(),
-              (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(p.Get<TUsesClause>("uses")->Units(), (std::vector<std::string>{"A", "B", "C", "D"}));
     EXPECT_EQ(p.Find("TFoo")->Kind(), ckRecord);
     EXPECT_NE(p.Find("TFoo.F"), nullptr);
     // Inside a declaration only the first alternative is read; between declarations, all.

@@ -151,8 +151,8 @@ TEST(PascalRecovery, MembersStoreTheVisibilityOfTheirKindOfType) {
                      "  TCls = class\n  strict private\n    F: Integer;\n  end;\n"
                      "implementation\nend.\n");
     const std::pair<const char*, TVisibility> cases[] = {
-        {"TRec.A", scPrivate},  {"TRec.B", scPublic},          {"TObj.C", scDefault},
-        {"TObj.D", scPrivate},  {"THelp.E", scPrivate},        {"TCls.F", scStrictPrivate},
+        {"TRec.A", scPrivate}, {"TRec.B", scPublic},   {"TObj.C", scDefault},
+        {"TObj.D", scPrivate}, {"THelp.E", scPrivate}, {"TCls.F", scStrictPrivate},
     };
     for (const auto& [name, visibility] : cases) {
         TCodeItem* item = p.Find(name);
