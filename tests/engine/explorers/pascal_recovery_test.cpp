@@ -180,3 +180,19 @@ TEST(PascalRecovery, UsesClauseHoldsTheUnitsOfEveryBranch) {
 
 } // namespace
 } // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+TEST(PascalRecovery, ClassWithoutEndBeforeAnImplementationInAProgram) {
+    Parsed p = Parse("program P;\ntype\n  TX = class\n    procedure A;\n\nprocedure TX.A;\nbegin\n"
+                     "end;\n\nbegin\nend.\n");
+    auto* a = p.Get<TProcItem>("TX.A", Kinds(ckMethod));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->ImplItem(), nullptr);
+    EXPECT_EQ(a->ImplItem()->LineNr(), 5);
+    EXPECT_EQ(p.Get<TClassItem>("TX")->EndLine(), 4);
+}
+
+} // namespace
+} // namespace wf::test

@@ -588,7 +588,9 @@ void TDelphiModuleExplorer::ParseRoutine(TPascalKeyword kw, bool isClassMethod, 
     const TMethodKind kind = MethodKindOf(kw);
     const size_t n = parts.size();
     TModuleItem* module = Module();
-    if (n >= 2 && containerMode_) {
+    // Without "=" a dotted name in a class body is a method implementation: the class's "end"
+    // is missing (still being typed).
+    if (n >= 2 && containerMode_ && tok_->TokenIs("=")) {
         // A method resolution clause: procedure IFoo.Bar = DoBar;
         auto* clause = container_->AddNew<TResClauseItem>();
         std::string name;
