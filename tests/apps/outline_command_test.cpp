@@ -1,5 +1,5 @@
 #include "common/text_loading.h"
-#include "explore_command.h"
+#include "outline_command.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,20 +11,20 @@ namespace {
 const std::string kSample = std::string(WF_SAMPLES_DIR) + "/Inventory/Inventory.Items.pas";
 
 // The outline of the sample unit is pinned: a change in the parser's output shows up here.
-TEST(ExploreCommand, OutlineOfTheSampleUnit) {
+TEST(OutlineCommand, OutlineOfTheSampleUnit) {
     std::ostringstream out, err;
-    ASSERT_EQ(ExploreFiles({kSample}, false, out, err), 0);
+    ASSERT_EQ(OutlineFiles({kSample}, false, out, err), 0);
     std::string text = out.str();
     text = text.substr(text.find('\n') + 1); // drop the "== path" line
-    auto expected = LoadTextFile(std::string(WF_TEST_DATA_DIR) + "/explore/Inventory.Items.txt");
+    auto expected = LoadTextFile(std::string(WF_TEST_DATA_DIR) + "/outline/Inventory.Items.txt");
     ASSERT_TRUE(expected.decoded);
     EXPECT_EQ(text, expected.decoded->text);
     EXPECT_EQ(err.str(), "");
 }
 
-TEST(ExploreCommand, JsonCarriesItemsLinksAndMessages) {
+TEST(OutlineCommand, JsonCarriesItemsLinksAndMessages) {
     std::ostringstream out, err;
-    ASSERT_EQ(ExploreFiles({kSample}, true, out, err), 0);
+    ASSERT_EQ(OutlineFiles({kSample}, true, out, err), 0);
     auto j = nlohmann::json::parse(out.str());
     ASSERT_EQ(j.size(), 1u);
     const auto& module = j[0]["module"];
@@ -41,9 +41,9 @@ TEST(ExploreCommand, JsonCarriesItemsLinksAndMessages) {
     EXPECT_TRUE(j[0]["messages"].is_array());
 }
 
-TEST(ExploreCommand, UnreadableFileGivesOneLineAndExitOne) {
+TEST(OutlineCommand, UnreadableFileGivesOneLineAndExitOne) {
     std::ostringstream out, err;
-    EXPECT_EQ(ExploreFiles({"/nonexistent/Missing.pas", kSample}, false, out, err), 1);
+    EXPECT_EQ(OutlineFiles({"/nonexistent/Missing.pas", kSample}, false, out, err), 1);
     EXPECT_EQ(err.str(),
               "wayfinder: cannot read /nonexistent/Missing.pas: No such file or directory\n");
     EXPECT_NE(out.str().find("Inventory.Items"), std::string::npos); // the other file still read
