@@ -163,8 +163,8 @@ void TExplorerModel::FillDetails() {
     list_.Rows.clear();
     list_.Selected = -1;
     TCodeItem* container = SelectedContainer();
-    TMembersViewSettings settings{state_, options_, search_, searchText_, rearrange_,
-                                  EventDispatchPrefix};
+    TMembersViewSettings settings{state_,      options_,            search_, searchText_,
+                                  rearrange_, EventDispatchPrefix, module_};
     TPascalMembersViewBuilder builder(settings, container, cache_);
     builder.Build();
     list_.Rows.reserve(cache_.Records().size());

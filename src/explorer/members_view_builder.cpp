@@ -156,7 +156,7 @@ void TMembersViewBuilder::NormalList() {
 }
 
 void TMembersViewBuilder::ModuleSearch() {
-    TModuleItem* module = container_->Module();
+    TModuleItem* module = settings_.Module ? settings_.Module : container_->Module();
     if (!module) return;
     TCodeItemKinds kinds = settings_.State.MemberFilter().Bits();
     if (InKinds(kinds, ckMethod)) kinds |= KindBit(ckProcedure);

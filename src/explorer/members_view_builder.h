@@ -24,6 +24,8 @@ struct TMembersViewSettings {
     TRearrangeMode Rearrange = rmNormal;
     // The language's prefix of event dispatch methods ("Do" finds DoChange for OnChange).
     std::string EventDispatchPrefix;
+    // The module of the views; the module search walks it.
+    TModuleItem* Module = nullptr;
 };
 
 class TMembersViewBuilder {
