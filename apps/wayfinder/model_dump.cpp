@@ -67,6 +67,16 @@ void DumpItem(const TCodeItem& item, int depth, std::string& out) {
 // not make the output grow with the square of its depth.
 constexpr int kMaxIndentLevel = 32;
 
+// The declaration with its GUID line indented one step in from the type, as it is written.
+std::string DeclarationText(const TCodeItem& item) {
+    std::string decl = item.GetDeclaration();
+    if (!InKinds(kTypeKinds, item.Kind())) return decl;
+    const size_t at = decl.find("\n[");
+    if (at != std::string::npos)
+        decl.insert(at + 1, std::string(size_t(std::max(0, item.Indention()) + 2), ' '));
+    return decl;
+}
+
 struct TJsonWriter {
     std::ostream& Out;
     bool LfText;
@@ -115,7 +125,7 @@ struct TJsonWriter {
         Field(in, first, "kind", KindText(item.Kind()));
         Field(in, first, "name", Text(item.Name()));
         Field(in, first, "visibility", std::string(VisibilityText(item.Visibility())));
-        Field(in, first, "declaration", Text(item.GetDeclaration()));
+        Field(in, first, "declaration", Text(DeclarationText(item)));
         Field(in, first, "line", item.LineNr() < 0 ? -1 : item.LineNr() + 1);
         Field(in, first, "col", item.ItemStartPos());
         Field(in, first, "endLine", item.LineNr() < 0 ? -1 : item.EndLine() + 1);
