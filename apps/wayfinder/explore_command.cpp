@@ -32,10 +32,11 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 bool ParseKinds(const std::string& text, TMemberKindSet& kinds, std::string& bad) {
     static const std::pair<const char*, mk::TCodeItemKind> kNames[] = {
-        {"field", mk::ckField},       {"fields", mk::ckField},        {"method", mk::ckMethod},
-        {"methods", mk::ckMethod},    {"property", mk::ckProperty},   {"properties", mk::ckProperty},
-        {"event", mk::ckEvent},       {"events", mk::ckEvent},        {"resclause", mk::ckResClause},
-        {"resolution", mk::ckResClause}};
+        {"field", mk::ckField},         {"fields", mk::ckField},
+        {"method", mk::ckMethod},       {"methods", mk::ckMethod},
+        {"property", mk::ckProperty},   {"properties", mk::ckProperty},
+        {"event", mk::ckEvent},         {"events", mk::ckEvent},
+        {"resclause", mk::ckResClause}, {"resolution", mk::ckResClause}};
     kinds = {};
     for (const std::string& item : SplitList(text)) {
         if (SameText(item, "all")) {
@@ -95,9 +96,10 @@ bool ParsePosition(const std::string& text, int& line, int& col) {
 int ExploreFile(const TExploreArgs& args, TRookOptions& options, TExplorerFormState& state,
                 TSearchBarOptions& search, std::ostream& out, std::ostream& err) {
     if (!args.Mode.empty()) {
-        const std::string mode = args.Mode == "code" ? "dmCode" : args.Mode == "sorted" ? "dmSorted"
-                                 : args.Mode == "hierarchy"                             ? "dmHierarchy"
-                                                                                        : "";
+        const std::string mode = args.Mode == "code"        ? "dmCode"
+                                 : args.Mode == "sorted"    ? "dmSorted"
+                                 : args.Mode == "hierarchy" ? "dmHierarchy"
+                                                            : "";
         TContentsDisplayMode m;
         if (!EnumFromName(mode, m)) {
             err << "wayfinder: --mode must be code, sorted or hierarchy, not \"" << args.Mode
@@ -153,7 +155,8 @@ int ExploreFile(const TExploreArgs& args, TRookOptions& options, TExplorerFormSt
         }
     }
     if (!args.At.empty()) {
-        if (model.Locate(line - 1, col)) showMembers = true;
+        if (model.Locate(line - 1, col))
+            showMembers = true;
         else {
             err << "wayfinder: nothing to select at " << args.At << "\n";
             result = 1;

@@ -46,8 +46,9 @@ std::string Position(const TCodeItem* item) {
 }
 
 std::string MessageKind(int image) {
-    return image == images::kMessages + 1 ? "warning" : image == images::kMessages + 2 ? "hint"
-                                                                                       : "error";
+    return image == images::kMessages + 1   ? "warning"
+           : image == images::kMessages + 2 ? "hint"
+                                            : "error";
 }
 
 struct TLine {
@@ -65,7 +66,8 @@ std::string Layout(const std::vector<TLine>& lines, const TStyle& style) {
     std::string out;
     for (const TLine& l : lines) {
         std::string text = Pad(l.Text, textWidth);
-        if (l.Selected) text = style.Bold(text);
+        if (l.Selected)
+            text = style.Bold(text);
         else if (l.Severity == 0)
             text = style.Red(text);
         else if (l.Severity == 1)
@@ -96,8 +98,8 @@ void TreeLines(const TExplorerNode& node, const TExplorerNode* selected, std::ve
 
 int Depth(const TCodeItem* item) {
     int depth = 0;
-    for (const TCodeItem* p = item ? item->Owner() : nullptr; p && InKinds(kRoutineKinds, p->Kind());
-         p = p->Owner())
+    for (const TCodeItem* p = item ? item->Owner() : nullptr;
+         p && InKinds(kRoutineKinds, p->Kind()); p = p->Owner())
         ++depth;
     return depth;
 }
@@ -146,7 +148,8 @@ std::string RenderMembers(const TExplorerModel& model, bool color) {
     }
     for (const TLine& l : lines) {
         std::string text = l.Text;
-        if (l.Selected) text = style.Bold(text);
+        if (l.Selected)
+            text = style.Bold(text);
         else if (l.Severity == 0)
             text = style.Red(text);
         else if (l.Severity == 1)

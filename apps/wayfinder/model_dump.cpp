@@ -138,7 +138,8 @@ struct TJsonWriter {
         TPropertyList props;
         item.WriteProperties(props);
         Key(in, first, "properties");
-        if (props.empty()) Out << "{}";
+        if (props.empty())
+            Out << "{}";
         else {
             bool inner = true;
             Out << '{';
@@ -147,7 +148,8 @@ struct TJsonWriter {
             Out << '}';
         }
         Key(in, first, "children");
-        if (!item.ChildCount()) Out << "[]";
+        if (!item.ChildCount())
+            Out << "[]";
         else {
             Out << '[';
             bool firstChild = true;
@@ -188,7 +190,8 @@ void WriteModelJson(std::ostream& out, const std::string& file, std::string_view
     w.Key(2, first, "module");
     w.Item(module, 2);
     w.Key(2, first, "messages");
-    if (messages.MessageList().empty()) out << "[]";
+    if (messages.MessageList().empty())
+        out << "[]";
     else {
         out << '[';
         bool firstMessage = true;

@@ -25,7 +25,8 @@ std::string WithoutGenericArgs(std::string_view name) {
     std::string out;
     int depth = 0;
     for (char c : name) {
-        if (c == '<') ++depth;
+        if (c == '<')
+            ++depth;
         else if (c == '>' && depth > 0)
             --depth;
         else if (depth == 0 && c != ' ')
@@ -92,9 +93,8 @@ void TClassTreeBuilder::Build(TContentsDisplayMode mode) {
         if (InKinds(kinds, c->Kind())) children.push_back(c);
     });
     if (mode == dmSorted)
-        std::stable_sort(children.begin(), children.end(), [](TCodeItem* a, TCodeItem* b) {
-            return a->CompareNames(*b) < 0;
-        });
+        std::stable_sort(children.begin(), children.end(),
+                         [](TCodeItem* a, TCodeItem* b) { return a->CompareNames(*b) < 0; });
     for (TCodeItem* c : children) AddItem(*c, nullptr, kinds);
     moduleNode_ = tree_.Add(nullptr, kModuleCaption, images::kModule, &module_);
     if (showRegions_) AddRegionNodes(module_, moduleNode_);
@@ -105,7 +105,8 @@ TExplorerNode* TClassTreeBuilder::AddItem(TCodeItem& item, TExplorerNode* parent
     TExplorerNode* node = nullptr;
     const TCodeItemKind kind = item.Kind();
     if (kind == ckModule) {
-        if (InKinds(kinds, ckModule)) node = tree_.Add(parent, kModuleCaption, images::kModule, &item);
+        if (InKinds(kinds, ckModule))
+            node = tree_.Add(parent, kModuleCaption, images::kModule, &item);
     } else if (kind == ckNameSpace) {
         node = tree_.Add(parent, item.Name(), images::kNameSpace, &item);
     } else if (kind == ckEnum) {
@@ -121,9 +122,8 @@ TExplorerNode* TClassTreeBuilder::AddItem(TCodeItem& item, TExplorerNode* parent
         if (InKinds(kinds, c->Kind())) children.push_back(c);
     });
     if (mode_ == dmSorted)
-        std::stable_sort(children.begin(), children.end(), [](TCodeItem* a, TCodeItem* b) {
-            return a->CompareNames(*b) < 0;
-        });
+        std::stable_sort(children.begin(), children.end(),
+                         [](TCodeItem* a, TCodeItem* b) { return a->CompareNames(*b) < 0; });
     for (TCodeItem* c : children) AddItem(*c, node ? node : parent, kinds);
     return node;
 }
@@ -148,7 +148,8 @@ TExplorerNode* TClassTreeBuilder::AddTypeNode(TClassItem& type, TExplorerNode* p
             // Generic interfaces hold commas inside their brackets.
             int depth = 0;
             for (size_t i = 0; i < rest.size(); ++i) {
-                if (rest[i] == '<') ++depth;
+                if (rest[i] == '<')
+                    ++depth;
                 else if (rest[i] == '>')
                     --depth;
                 else if (rest[i] == ',' && depth <= 0) {
@@ -175,22 +176,22 @@ void TClassTreeBuilder::AddRegionNodes(const TCodeItem& owner, TExplorerNode* pa
             if (region == r) return item;
         return nullptr;
     };
-    std::function<void(const TSourceRegion&, TExplorerNode*)> visit =
-        [&](const TSourceRegion& r, TExplorerNode* node) {
-            for (int i = 0; i < r.ChildCount(); ++i) {
-                TSourceRegion* c = r.Child(i);
-                TExplorerNode* target = node;
-                if (ownerOf(c) == &owner) {
-                    TExplorerReferenceItem* ref = factory_(rkRegion);
-                    ref->SetName(c->Name());
-                    ref->SetRegion(c, c->StartLine(), c->EndLine());
-                    ref->SetLineNr(c->StartLine());
-                    ref->SetItemStartPos(1);
-                    target = tree_.Add(node, c->Name(), images::kRegion, ref);
-                }
-                visit(*c, target);
+    std::function<void(const TSourceRegion&, TExplorerNode*)> visit = [&](const TSourceRegion& r,
+                                                                          TExplorerNode* node) {
+        for (int i = 0; i < r.ChildCount(); ++i) {
+            TSourceRegion* c = r.Child(i);
+            TExplorerNode* target = node;
+            if (ownerOf(c) == &owner) {
+                TExplorerReferenceItem* ref = factory_(rkRegion);
+                ref->SetName(c->Name());
+                ref->SetRegion(c, c->StartLine(), c->EndLine());
+                ref->SetLineNr(c->StartLine());
+                ref->SetItemStartPos(1);
+                target = tree_.Add(node, c->Name(), images::kRegion, ref);
             }
-        };
+            visit(*c, target);
+        }
+    };
     visit(module_.RootRegion(), parent);
 }
 
@@ -217,18 +218,24 @@ void TClassTreeBuilder::BuildHierarchy() {
         types_.push_back({WithoutGenericArgs(key.empty() ? cls->Name() : key), {}, cls, false});
         unplaced_.push_back(cls);
     }
+    // A forward declaration sorts after the declaration it announces, so that descendants
+    // hang under the full declaration.
     std::stable_sort(types_.begin(), types_.end(), [&](const TTypeEntry& a, const TTypeEntry& b) {
-        return CompareNames(a.Key, b.Key) < 0;
+        const int names = CompareNames(a.Key, b.Key);
+        if (names) return names < 0;
+        return !a.Item->ForwardDecl() && b.Item->ForwardDecl();
     });
     // Keys are looked up once per type, through a map of normalised names.
     const bool caseSensitive = language_.CaseSensitive();
     auto norm = [&](std::string_view s) { return caseSensitive ? std::string(s) : UpperCase(s); };
     std::unordered_map<std::string, size_t> keyIndex;
     for (size_t i = 0; i < types_.size(); ++i) keyIndex.emplace(norm(types_[i].Key), i);
+    // Descendants go under the first entry of their ancestor's key: the full declaration.
     auto isKey = [&](const std::string& s) { return keyIndex.count(norm(s)) > 0; };
     for (TTypeEntry& e : types_) {
         std::string name = WithoutGenericArgs(e.Item->Ancestor());
-        if (name.empty()) e.Ancestor = DefaultAncestor(*e.Item);
+        if (name.empty())
+            e.Ancestor = DefaultAncestor(*e.Item);
         else {
             e.Ancestor = name;
             for (std::string_view c = name;;) {
@@ -248,15 +255,15 @@ void TClassTreeBuilder::BuildHierarchy() {
     // Root ancestors: names that are no type of this module, sorted, each once.
     std::vector<std::pair<std::string, TClassKind>> roots;
     for (const TTypeEntry& e : types_)
-        if (!isKey(e.Ancestor) &&
-            std::none_of(roots.begin(), roots.end(),
-                         [&](auto& r) { return SameNames(r.first, e.Ancestor); }))
+        if (!isKey(e.Ancestor) && std::none_of(roots.begin(), roots.end(), [&](auto& r) {
+                return SameNames(r.first, e.Ancestor);
+            }))
             roots.emplace_back(e.Ancestor, e.Item->ClassKind());
     std::stable_sort(roots.begin(), roots.end(),
                      [&](auto& a, auto& b) { return CompareNames(a.first, b.first) < 0; });
     for (auto& [name, kind] : roots) {
-        TExplorerNode* parent = showAncestors_ && !name.empty() ? AddAncestorNode(name, kind)
-                                                                : nullptr;
+        TExplorerNode* parent =
+            showAncestors_ && !name.empty() ? AddAncestorNode(name, kind) : nullptr;
         AddDescendants(name, parent, 0);
     }
     // What is left sits in an inheritance cycle.

@@ -18,46 +18,81 @@ namespace wf {
 namespace {
 
 constexpr std::string_view kWired[] = {
-    "RefreshActionExecute",           "LocateEditorPosActionExecute",
-    "LocateDeclActionExecute",        "LocateImplActionExecute",
-    "LocateClassActionExecute",       "SortCurrentActionExecute",
-    "SortAllClassesActionExecute",    "SortClassesAndModuleActionExecute",
-    "NormalizeUsesClauseActionExecute", "CopyMembersActionExecute",
-    "CopyClassActionExecute",         "PasteMembersActionExecute",
-    "PasteClassActionExecute",        "AddProcActionExecute",
-    "AddLocalProcActionExecute",      "GotoAncestorActionExecute",
-    "GotoReadMemberActionExecute",    "GotoWriteMemberActionExecute",
-    "AllMembersButtonClick",          "RearrangeModeActionExecute",
-    "RearrangeImplModeActionExecute", "FilterChange",
+    "RefreshActionExecute",
+    "LocateEditorPosActionExecute",
+    "LocateDeclActionExecute",
+    "LocateImplActionExecute",
+    "LocateClassActionExecute",
+    "SortCurrentActionExecute",
+    "SortAllClassesActionExecute",
+    "SortClassesAndModuleActionExecute",
+    "NormalizeUsesClauseActionExecute",
+    "CopyMembersActionExecute",
+    "CopyClassActionExecute",
+    "PasteMembersActionExecute",
+    "PasteClassActionExecute",
+    "AddProcActionExecute",
+    "AddLocalProcActionExecute",
+    "GotoAncestorActionExecute",
+    "GotoReadMemberActionExecute",
+    "GotoWriteMemberActionExecute",
+    "AllMembersButtonClick",
+    "RearrangeModeActionExecute",
+    "RearrangeImplModeActionExecute",
+    "FilterChange",
     "CheckSortingActionExecute",
 };
 
 constexpr std::string_view kNotYet[] = {
-    "AddFieldActionExecute",         "AddMethodActionExecute",
-    "AddPropertyActionExecute",      "AddEventActionExecute",
-    "AddIndexerActionExecute",       "AddResClauseActionExecute",
-    "AddOperatorsActionExecute",     "AddDelegateActionExecute",
-    "AddDelegateFromMethodActionExecute", "AddClassActionExecute",
-    "AddInterfaceActionExecute",     "AddRecordActionExecute",
-    "AddObjectActionExecute",        "AddDescendantActionExecute",
-    "EditMemberActionExecute",       "EditClassActionExecute",
-    "RenameMemberActionExecute",     "RenameClassActionExecute",
-    "DeleteMembersActionExecute",    "DeleteClassActionExecute",
-    "CutMembersActionExecute",       "CutClassActionExecute",
-    "PastePrototypeActionExecute",   "CopyMembersToActionExecute",
-    "MoveMembersToActionExecute",    "ExtractClassActionExecute",
-    "ExtractInterfaceActionExecute", "ExtractRecordActionExecute",
-    "FactoryMethodActionExecute",    "ParamObjectActionExecute",
-    "MethodObjectActionExecute",     "RenameParamActionExecute",
-    "ChangeModifiersActionExecute",  "ConvertMember",
-    "UnwrapDeclarationActionExecute", "NormalizeLocalsActionExecute",
+    "AddFieldActionExecute",
+    "AddMethodActionExecute",
+    "AddPropertyActionExecute",
+    "AddEventActionExecute",
+    "AddIndexerActionExecute",
+    "AddResClauseActionExecute",
+    "AddOperatorsActionExecute",
+    "AddDelegateActionExecute",
+    "AddDelegateFromMethodActionExecute",
+    "AddClassActionExecute",
+    "AddInterfaceActionExecute",
+    "AddRecordActionExecute",
+    "AddObjectActionExecute",
+    "AddDescendantActionExecute",
+    "EditMemberActionExecute",
+    "EditClassActionExecute",
+    "RenameMemberActionExecute",
+    "RenameClassActionExecute",
+    "DeleteMembersActionExecute",
+    "DeleteClassActionExecute",
+    "CutMembersActionExecute",
+    "CutClassActionExecute",
+    "PastePrototypeActionExecute",
+    "CopyMembersToActionExecute",
+    "MoveMembersToActionExecute",
+    "ExtractClassActionExecute",
+    "ExtractInterfaceActionExecute",
+    "ExtractRecordActionExecute",
+    "FactoryMethodActionExecute",
+    "ParamObjectActionExecute",
+    "MethodObjectActionExecute",
+    "RenameParamActionExecute",
+    "ChangeModifiersActionExecute",
+    "ConvertMember",
+    "UnwrapDeclarationActionExecute",
+    "NormalizeLocalsActionExecute",
     "SortUnsortedClassesActionExecute",
-    "RearrangeActionExecute",        "MoveUpActionExecute",
-    "MoveDownActionExecute",         "GotoInheritedMethodActionExecute",
-    "AddToHistoryActionExecute",     "AddClassToHistoryActionExecute",
-    "ToggleFavoriteActionExecute",   "LastEditPositionActionExecute",
-    "EraseAllFavoritesActionExecute", "EraseModuleFavoritesActionExecute",
-    "UnitDependenciesActionExecute", "ModuleAnalyzerActionExecute",
+    "RearrangeActionExecute",
+    "MoveUpActionExecute",
+    "MoveDownActionExecute",
+    "GotoInheritedMethodActionExecute",
+    "AddToHistoryActionExecute",
+    "AddClassToHistoryActionExecute",
+    "ToggleFavoriteActionExecute",
+    "LastEditPositionActionExecute",
+    "EraseAllFavoritesActionExecute",
+    "EraseModuleFavoritesActionExecute",
+    "UnitDependenciesActionExecute",
+    "ModuleAnalyzerActionExecute",
     "ExcludeModuleActionExecute",
 };
 
@@ -190,7 +225,8 @@ TCommandResult TExplorerCommands::SortAllClasses(bool andModule) {
 TCommandResult TExplorerCommands::NormalizeUses() {
     TCodeItem* item = model_.SelectedItem();
     std::vector<TUsesClause*> clauses;
-    if (item && item->Kind() == ckUses) clauses.push_back(static_cast<TUsesClause*>(item));
+    if (item && item->Kind() == ckUses)
+        clauses.push_back(static_cast<TUsesClause*>(item));
     else if (TModuleItem* module = model_.Module())
         module->ForEachChild([&](TCodeItem* c) {
             if (c->Kind() == ckUses) clauses.push_back(static_cast<TUsesClause*>(c));
@@ -243,7 +279,8 @@ TCommandResult TExplorerCommands::CheckSorting(const TPascalSortingOptions& opti
     TMessagesItem& hints = model_.Hints();
     hints.ClearMessages();
     const int count = TSortingHintsExtractor(options).CheckSorted(*module, hints, true);
-    return {true, count ? std::to_string(count) + " classes are not sorted" : "All classes are sorted"};
+    return {true,
+            count ? std::to_string(count) + " classes are not sorted" : "All classes are sorted"};
 }
 
 TCommandResult TExplorerCommands::GotoAncestor() {
@@ -264,8 +301,8 @@ TCommandResult TExplorerCommands::GotoAccessMember(bool write) {
     auto* property = static_cast<TPropertyItem*>(item);
     const std::string& name = write ? property->WriteSpec() : property->ReadSpec();
     TCodeItem* owner = item->Owner();
-    TCodeItem* member = owner && !name.empty() ? owner->FindChild(name, Kinds(ckField, ckMethod))
-                                               : nullptr;
+    TCodeItem* member =
+        owner && !name.empty() ? owner->FindChild(name, Kinds(ckField, ckMethod)) : nullptr;
     if (!member) return Fail("The access member is not in this module");
     model_.FilterChange();
     int row = model_.List().IndexOf(member);
@@ -276,7 +313,8 @@ TCommandResult TExplorerCommands::GotoAccessMember(bool write) {
 TCommandResult TExplorerCommands::AllMembers(bool invert) {
     auto& state = model_.FormState();
     auto kinds = state.MemberFilter();
-    if (invert) kinds = TMemberKindSet::FromBits(~kinds.Bits() & kAllMemberKinds.Bits());
+    if (invert)
+        kinds = TMemberKindSet::FromBits(~kinds.Bits() & kAllMemberKinds.Bits());
     else
         kinds = (kinds & kAllMemberKinds) == kAllMemberKinds ? TMemberKindSet{} : kAllMemberKinds;
     state.SetMemberFilter(kinds);

@@ -14,8 +14,9 @@ namespace wf {
 namespace {
 
 const char* ParserCategory(uint8_t level) {
-    return level == msError ? "Parsing Errors" : level == msWarning ? "Parsing Warnings"
-                                                                    : "Parsing Hints";
+    return level == msError     ? "Parsing Errors"
+           : level == msWarning ? "Parsing Warnings"
+                                : "Parsing Hints";
 }
 
 // A routine's implementation stands for its declaration in the views.
@@ -128,8 +129,8 @@ void TExplorerModel::Refresh(TModuleItem* module, TMessagesItem* parserMessages)
 
 void TExplorerModel::SelectDefault() {
     if (!module_) return;
-    for (TCodeItemKinds kinds : {KindBit(ckClass), KindBit(ckInterface), KindBit(ckRecord),
-                                 kTypeKinds, kContainerKinds}) {
+    for (TCodeItemKinds kinds :
+         {KindBit(ckClass), KindBit(ckInterface), KindBit(ckRecord), kTypeKinds, kContainerKinds}) {
         for (TTypeItem* t : module_->Types())
             if (InKinds(kinds, t->Kind()))
                 if (TExplorerNode* node = tree_.FindByData(t)) {
@@ -163,8 +164,8 @@ void TExplorerModel::FillDetails() {
     list_.Rows.clear();
     list_.Selected = -1;
     TCodeItem* container = SelectedContainer();
-    TMembersViewSettings settings{state_,      options_,            search_, searchText_,
-                                  rearrange_, EventDispatchPrefix, module_};
+    TMembersViewSettings settings{
+        state_, options_, search_, searchText_, rearrange_, EventDispatchPrefix, module_};
     TPascalMembersViewBuilder builder(settings, container, cache_);
     builder.Build();
     list_.Rows.reserve(cache_.Records().size());
@@ -226,6 +227,9 @@ TCodeItem* TExplorerModel::SelectedItem() const {
 TCodeItem* TExplorerModel::ItemAtPosition(TModuleItem& module, int32_t line, int32_t col,
                                           TCodeItem** container) {
     TCodeItem* item = module.ItemAt(line, col);
+    // A program without a heading has no position of its own; its items still have theirs.
+    for (int i = 0; !item && i < module.ChildCount(); ++i)
+        item = module.Child(i)->ItemAt(line, col);
     if (!item) item = module.ItemAtLine(line);
     if (!item) item = &module;
     item = Declaration(item);

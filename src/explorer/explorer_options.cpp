@@ -9,8 +9,7 @@
 namespace wf {
 
 const TPropertyTable& TExplorerFormState::Properties() const {
-#define WF_FORM_STATE_ENTRY(Type, Name, Default)                                                   \
-    WF_PROP_TABLE_ENTRY(TExplorerFormState, Type, Name)
+#define WF_FORM_STATE_ENTRY(Type, Name, Default) WF_PROP_TABLE_ENTRY(TExplorerFormState, Type, Name)
     static const TPropertyTable table{WF_EXPLORER_FORM_STATE(WF_FORM_STATE_ENTRY)};
 #undef WF_FORM_STATE_ENTRY
     return table;
@@ -54,8 +53,8 @@ void TSearchBarOptions::Changed() {
 
 bool TSearchBarOptions::Matches(std::string_view name, std::string_view searchText) const {
     if (searchText.empty()) return true;
-    size_t at = caseSensitive_ ? name.find(searchText)
-                               : UpperCase(name).find(UpperCase(searchText));
+    size_t at =
+        caseSensitive_ ? name.find(searchText) : UpperCase(name).find(UpperCase(searchText));
     if (at == std::string::npos) return false;
     return at == 0 || subStrings_;
 }

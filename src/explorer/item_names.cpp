@@ -54,8 +54,8 @@ bool SameWord(std::string_view a, std::string_view b) {
 // The words of a kind name, with the keywords that mean the same.
 bool KindSays(std::string_view kindName, std::string_view word) {
     static const std::pair<const char*, const char*> kSynonyms[] = {
-        {"const", "constant"},       {"var", "variable"},  {"resourcestring", "resource"},
-        {"threadvar", "variable"},   {"uses", "uses"},     {"property", "event"},
+        {"const", "constant"},     {"var", "variable"}, {"resourcestring", "resource"},
+        {"threadvar", "variable"}, {"uses", "uses"},    {"property", "event"},
     };
     for (auto& [keyword, kindWord] : kSynonyms)
         if (SameWord(word, keyword) && kindName.find(kindWord) != std::string_view::npos)
@@ -63,7 +63,8 @@ bool KindSays(std::string_view kindName, std::string_view word) {
     size_t at = 0;
     while (at < kindName.size()) {
         size_t space = kindName.find(' ', at);
-        std::string_view w = kindName.substr(at, space == std::string_view::npos ? space : space - at);
+        std::string_view w =
+            kindName.substr(at, space == std::string_view::npos ? space : space - at);
         if (SameWord(w, word)) return true;
         if (space == std::string_view::npos) break;
         at = space + 1;
@@ -134,7 +135,8 @@ std::string KindName(const TCodeItem& item) {
         const auto& field = static_cast<const TFieldItem&>(item);
         const bool local = IsLocalItem(item);
         const TCodeItem* owner = item.Owner();
-        const bool global = owner && (owner->Kind() == ckModule || owner->Kind() == ckModuleSection);
+        const bool global =
+            owner && (owner->Kind() == ckModule || owner->Kind() == ckModuleSection);
         switch (field.FieldKind()) {
         case fkConst: return local ? "local constant" : "constant";
         case fkResourceString: return "resource string";
@@ -151,7 +153,7 @@ std::string KindName(const TCodeItem& item) {
     }
     case ckProperty:
         return static_cast<const TPropertyItem&>(item).IsClassProperty() ? "class property"
-                                                                          : "property";
+                                                                         : "property";
     case ckEvent: return "event";
     case ckResClause: return "method resolution";
     case ckVariantSection: return "variant part";

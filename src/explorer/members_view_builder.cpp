@@ -206,8 +206,8 @@ void TMembersViewBuilder::RearrangeRows() {
 void TMembersViewBuilder::RearrangeImplRows() {
     std::vector<std::pair<int32_t, TCodeItem*>> order;
     container_->ForEachChild([&](TCodeItem* c) {
-        const bool procedure = c->Kind() == ckProcedure && !IsLocalProcedure(*c) &&
-                               !IsImplementationOfDeclared(*c);
+        const bool procedure =
+            c->Kind() == ckProcedure && !IsLocalProcedure(*c) && !IsImplementationOfDeclared(*c);
         const auto* proc = InKinds(kRoutineKinds, c->Kind()) ? static_cast<TProcItem*>(c) : nullptr;
         const bool hasImpl = proc && proc->ImplItem();
         if ((procedure && (!c->IsPublic() || hasImpl)) || (c->Kind() == ckMethod && hasImpl))
@@ -241,7 +241,8 @@ void TPascalMembersViewBuilder::PostProcess() {
         (InKinds(kinds, ckMethod) || InKinds(kinds, ckProcedure)))
         InsertLocalProcedures();
     TCodeItemKinds tail = 0;
-    if (container_->Kind() == ckModule) tail = Kinds(ckModuleSection, ckUses);
+    if (container_->Kind() == ckModule)
+        tail = Kinds(ckModuleSection, ckUses);
     else if (container_->Kind() == ckRecord)
         tail = KindBit(ckVariantSection);
     if (tail)

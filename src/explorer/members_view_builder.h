@@ -46,7 +46,9 @@ protected:
     void MessageRows();
     void RearrangeRows();
     void RearrangeImplRows();
-    TVisibilities VisibilityFilter() const { return TVisibilities(settings_.State.VisibilityFilter().Bits()); }
+    TVisibilities VisibilityFilter() const {
+        return TVisibilities(settings_.State.VisibilityFilter().Bits());
+    }
 
     const TMembersViewSettings& settings_;
     TCodeItem* container_;

@@ -59,7 +59,8 @@ void TExplorerTreeState::Restore(TExplorerTree& tree) {
     };
     TExplorerNode* node = find(MessageCategory);
     if (!node && !SameText(MessageCategory, kHintsCategory)) node = find(kHintsCategory);
-    if (node) tree.Selected = node;
+    if (node)
+        tree.Selected = node;
     else
         MessageCategory.clear();
 }

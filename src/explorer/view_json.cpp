@@ -40,7 +40,8 @@ nlohmann::ordered_json RowJson(const TExplorerRow& row) {
     j["image"] = row.ImageIndex;
     j["stateImage"] = row.StateImageIndex;
     j["indented"] = row.Indented;
-    if (row.Item) AddPosition(j, *row.Item);
+    if (row.Item)
+        AddPosition(j, *row.Item);
     else if (row.Line >= 0)
         j["line"] = row.Line;
     return j;

@@ -63,7 +63,8 @@ TExplorerNode* TExplorerTree::FindByText(const std::string& textOrPath) const {
     TExplorerNode* byPath = nullptr;
     TExplorerNode* byText = nullptr;
     ForEach([&](TExplorerNode& n) {
-        if (SameText(n.Path(), textOrPath)) byPath = &n;
+        if (SameText(n.Path(), textOrPath))
+            byPath = &n;
         else if (!byText && SameText(n.Text, textOrPath))
             byText = &n;
         return !byPath;

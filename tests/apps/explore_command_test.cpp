@@ -3,9 +3,9 @@
 #include "outline_command.h"
 #include "settings/rook_options.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <fstream>
 #include <sstream>
 
 namespace wf::cli {

@@ -138,13 +138,13 @@ TEST(ExplorerSync, LocatesTheItemUnderAPosition) {
         const char* node;
         const char* row;
     } cases[] = {
-        {8, 6, "TShape", "FName"},     // a field
-        {13, 15, "TShape", "Draw"},    // a declaration
-        {6, 3, "TShape", "(none)"},    // between members: the class itself
-        {43, 5, "TShape", "Draw"},     // inside a method body
-        {32, 3, "TShape", "Draw"},     // a local variable stands for its routine
-        {36, 6, "TShape", "Edge"},     // a local routine of a local routine
-        {48, 1, "Module", "Helper"},   // a module routine's body
+        {8, 6, "TShape", "FName"},           // a field
+        {13, 15, "TShape", "Draw"},          // a declaration
+        {6, 3, "TShape", "(none)"},          // between members: the class itself
+        {43, 5, "TShape", "Draw"},           // inside a method body
+        {32, 3, "TShape", "Draw"},           // a local variable stands for its routine
+        {36, 6, "TShape", "Edge"},           // a local routine of a local routine
+        {48, 1, "Module", "Helper"},         // a module routine's body
         {21, 1, "Module", "implementation"}, // between routines: the section
     };
     for (const Case& c : cases) {
