@@ -107,7 +107,7 @@ TEST(OutlineCommand, JsonGrowsLinearlyWithNesting) {
     auto size = [&](int depth) {
         std::ostringstream out, err;
         EXPECT_EQ(OutlineFiles({WriteFile("deep.pas", unit(depth))}, true, out, err), 0);
-        EXPECT_NO_THROW((void)nlohmann::json::parse(out.str()));
+        EXPECT_TRUE(nlohmann::json::accept(out.str()));
         return double(out.str().size());
     };
     const double small = size(200), large = size(1600);

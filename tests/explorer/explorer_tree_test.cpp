@@ -101,8 +101,9 @@ TEST(ExplorerTree, ExpansionSelectionAndTopItemSurviveAReparse) {
     cls->Expanded = false;
     f.Load(twins);
     f.explorer->Tree().ForEach([&](TExplorerNode& n) {
-        if (n.Text == "TAlpha" && n.HasChildren())
+        if (n.Text == "TAlpha" && n.HasChildren()) {
             EXPECT_EQ(n.Expanded, n.ImageIndex != 7) << n.ImageIndex;
+        }
         return true;
     });
 }
