@@ -3,6 +3,7 @@
 #include "deps_command.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "explore_command.h"
+#include "outline_command.h"
 #include "host/host_platform.h"
 #include "settings/folders.h"
 #include "sort_command.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     int exitCode = 0;
     wf::cli::AddExploreCommand(app, exitCode);
+    wf::cli::AddOutlineCommand(app, exitCode);
     wf::cli::AddDepsCommand(app, exitCode);
     wf::cli::AddSortCommand(app, exitCode);
     wf::cli::AddCheckSortingCommand(app, exitCode);

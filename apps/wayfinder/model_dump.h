@@ -4,12 +4,18 @@
 #include "engine/model/module_item.h"
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace wf::cli {
 
 // Lines are shown 1-based, columns as in the model (1-based).
 std::string DumpModelText(const TModuleItem& module, const TMessagesItem& messages);
-nlohmann::ordered_json DumpModelJson(const TModuleItem& module, const TMessagesItem& messages);
+// One element of the outline's JSON array ({"file", "encoding", "module", "messages"}), written
+// as it is produced. `lfText`: the file ends its lines with LF alone, so texts drop the CR of
+// lines the model joined with CRLF.
+void WriteModelJson(std::ostream& out, const std::string& file, std::string_view encoding,
+                    const TModuleItem& module, const TMessagesItem& messages, bool lfText);
 
 } // namespace wf::cli

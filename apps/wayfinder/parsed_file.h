@@ -14,7 +14,8 @@ struct TParsedFile {
     TDelphiModuleExplorer Explorer;
 };
 
-// False (with the message written) when the file cannot be read.
+// False (with the message written) when the file cannot be read or is not text (a file with NUL
+// bytes is binary).
 bool ParseFile(const std::string& file, TParsedFile& parsed, std::ostream& err);
 
 } // namespace wf::cli

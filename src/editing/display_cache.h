@@ -21,6 +21,10 @@ struct TDisplayRecord {
     int OverlayImageIndex = -1;
     // Grouped records (such as the members of a selected group) come first when grouping is on.
     bool Group = false;
+    // Shown one step in, under the row it belongs to (a local routine, an event's dispatcher).
+    bool Indented = false;
+    // Rows without an item (messages): the 1-based line they are about.
+    int Line = -1;
 };
 
 // The base weight of an item in the list: uses clauses and module sections 0, delegates 2,

@@ -1,0 +1,134 @@
+// explorer-check: builds the explorer tree of every unit in the three display modes and checks
+// that every container appears exactly once in code and sorted order, that in hierarchy order
+// each class sits under its ancestor when the ancestor is in the unit (cycles reported, not
+// followed), and that locating each declaration's own position selects that declaration.
+#include "check_common.h"
+#include "common/text.h"
+#include "common/text_loading.h"
+#include "engine/model/module_item.h"
+#include "engine/model/proc_items.h"
+#include "engine/model/type_items.h"
+#include "explorer/class_tree_builder.h"
+#include "explorer/explorer_model.h"
+
+#include <iostream>
+#include <map>
+
+using namespace wf;
+
+namespace {
+
+struct TCounts {
+    int files = 0, trees = 0, containers = 0, misplaced = 0, cycles = 0, located = 0;
+    std::map<std::string, int> failures;
+};
+
+// The containers code order can show: those reached from the module through containers.
+void Reachable(TCodeItem& item, std::vector<TCodeItem*>& out) {
+    item.ForEachChild([&](TCodeItem* c) {
+        if (!InKinds(kContentsKinds, c->Kind())) return;
+        out.push_back(c);
+        Reachable(*c, out);
+    });
+}
+
+bool Locatable(const TCodeItem& item) {
+    const TCodeItem* owner = item.Owner();
+    if (!owner || item.LineNr() < 0 || item.ItemStartPos() < 1) return false;
+    if (InKinds(kTypeKinds, item.Kind())) return true;
+    const bool member = item.Kind() >= ckField && item.Kind() <= ckResClause;
+    return member && InKinds(kTypeKinds, owner->Kind());
+}
+
+void CheckUnit(const std::string& path, TCounts& n) {
+    LoadResult loaded = LoadTextFile(path);
+    if (!loaded.decoded) return;
+    ++n.files;
+    bool clean = false;
+    std::unique_ptr<TModuleItem> module = check::Parse(loaded.decoded->text, clean);
+    if (!module) return;
+    auto fail = [&](const std::string& reason, const std::string& what) {
+        if (n.failures[reason]++ < 3) std::cerr << path << ": " << reason << ": " << what << "\n";
+    };
+    std::vector<TCodeItem*> containers;
+    Reachable(*module, containers);
+    for (TContentsDisplayMode mode : {dmCode, dmSorted, dmHierarchy}) {
+        TRookOptions options;
+        options.SetContentsDisplayMode(mode);
+        TExplorerFormState state;
+        TSearchBarOptions search;
+        TExplorerModel explorer(options, state, search);
+        explorer.Refresh(module.get(), nullptr);
+        ++n.trees;
+        std::map<const TCodeItem*, std::vector<const TExplorerNode*>> nodes;
+        explorer.Tree().ForEach([&](TExplorerNode& node) {
+            if (node.Data) nodes[node.Data].push_back(&node);
+            return true;
+        });
+        if (mode != dmHierarchy) {
+            for (TCodeItem* c : containers) {
+                ++n.containers;
+                if (nodes[c].size() != 1)
+                    fail(nodes[c].empty() ? "container missing" : "container twice", c->Name());
+            }
+            continue;
+        }
+        bool cycle = explorer.DisplayErrors().MsgCount() > 0;
+        if (cycle) ++n.cycles;
+        for (TTypeItem* t : module->Types()) {
+            if (!InKinds(kTypeKinds, t->Kind())) continue;
+            if (nodes[t].size() != 1) {
+                fail(nodes[t].empty() ? "class missing in hierarchy" : "class twice in hierarchy",
+                     t->Name());
+                continue;
+            }
+            const std::string& ancestor = static_cast<TClassItem*>(t)->Ancestor();
+            TTypeItem* base = nullptr;
+            for (TTypeItem* b : module->Types())
+                if (InKinds(kTypeKinds, b->Kind()) && SameText(b->QualifiedName(), ancestor) &&
+                    (!base || static_cast<TClassItem*>(base)->ForwardDecl()))
+                    base = b;
+            if (!base || base == t || cycle) continue;
+            const TExplorerNode* parent = nodes[t].front()->Parent;
+            if (!parent || parent->Data != base) {
+                ++n.misplaced;
+                fail("class not under its ancestor", t->Name() + " (" + ancestor + ")");
+            }
+        }
+    }
+    TRookOptions options;
+    options.SetContentsDisplayMode(dmCode);
+    TExplorerFormState state;
+    TSearchBarOptions search;
+    TExplorerModel explorer(options, state, search);
+    explorer.Refresh(module.get(), nullptr);
+    std::vector<TCodeItem*> all;
+    module->CollectItems(all, ~0u);
+    for (TCodeItem* item : all) {
+        if (!Locatable(*item)) continue;
+        explorer.Locate(item->LineNr(), item->ItemStartPos());
+        if (explorer.SelectedItem() == item)
+            ++n.located;
+        else
+            fail("position does not select its declaration",
+                 item->QualifiedName() + " at " + std::to_string(item->LineNr() + 1));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TCounts n;
+    if (!check::CheckUnits(argc, argv, "explorer-check",
+                           [&](const std::string& path) { CheckUnit(path, n); }))
+        return 2;
+    int failed = 0;
+    for (auto& [reason, count] : n.failures) failed += count;
+    std::cout << "files: " << n.files << "\n"
+              << "trees built: " << n.trees << "\n"
+              << "containers checked in code and sorted order: " << n.containers << "\n"
+              << "units with inheritance cycles reported: " << n.cycles << "\n"
+              << "declarations located: " << n.located << "\n";
+    check::PrintReasons(std::cout, "failures", n.failures);
+    return failed ? 1 : 0;
+}

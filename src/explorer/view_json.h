@@ -1,0 +1,20 @@
+#pragma once
+// The explorer's view model as JSON: what an editor plug-in or a language server needs to draw
+// both views. Lines are 1-based, columns 1-based in code points.
+#include <nlohmann/json.hpp>
+
+namespace wf {
+
+class TCodeItem;
+class TExplorerModel;
+struct TExplorerNode;
+struct TExplorerRow;
+
+nlohmann::ordered_json NodeJson(const TExplorerNode& node, const TExplorerNode* selected);
+nlohmann::ordered_json RowJson(const TExplorerRow& row);
+// { "mode", "tree", "selectedNode", "members": { "node", "rows", "selectedRow" } }
+nlohmann::ordered_json ExplorerJson(const TExplorerModel& model);
+// "line", "col", "endLine", "endCol" of an item that has a position.
+void AddPosition(nlohmann::ordered_json& j, const TCodeItem& item);
+
+} // namespace wf

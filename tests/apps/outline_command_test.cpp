@@ -1,0 +1,53 @@
+#include "common/text_loading.h"
+#include "outline_command.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace wf::cli {
+namespace {
+
+const std::string kSample = std::string(WF_SAMPLES_DIR) + "/Inventory/Inventory.Items.pas";
+
+// The outline of the sample unit is pinned: a change in the parser's output shows up here.
+TEST(OutlineCommand, OutlineOfTheSampleUnit) {
+    std::ostringstream out, err;
+    ASSERT_EQ(OutlineFiles({kSample}, false, out, err), 0);
+    std::string text = out.str();
+    text = text.substr(text.find('\n') + 1); // drop the "== path" line
+    auto expected = LoadTextFile(std::string(WF_TEST_DATA_DIR) + "/outline/Inventory.Items.txt");
+    ASSERT_TRUE(expected.decoded);
+    EXPECT_EQ(text, expected.decoded->text);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(OutlineCommand, JsonCarriesItemsLinksAndMessages) {
+    std::ostringstream out, err;
+    ASSERT_EQ(OutlineFiles({kSample}, true, out, err), 0);
+    auto j = nlohmann::json::parse(out.str());
+    ASSERT_EQ(j.size(), 1u);
+    const auto& module = j[0]["module"];
+    EXPECT_EQ(module["name"], "Inventory.Items");
+    EXPECT_EQ(module["kind"], "module");
+    bool linked = false;
+    for (const auto& item : module["children"])
+        if (item["kind"] == "methodImpl" && item["name"] == "SetName") {
+            linked = true;
+            EXPECT_EQ(item["declarationItem"]["name"], "TItem.SetName");
+            EXPECT_EQ(item["line"], 80);
+        }
+    EXPECT_TRUE(linked);
+    EXPECT_TRUE(j[0]["messages"].is_array());
+}
+
+TEST(OutlineCommand, UnreadableFileGivesOneLineAndExitOne) {
+    std::ostringstream out, err;
+    EXPECT_EQ(OutlineFiles({"/nonexistent/Missing.pas", kSample}, false, out, err), 1);
+    EXPECT_EQ(err.str(),
+              "wayfinder: cannot read /nonexistent/Missing.pas: No such file or directory\n");
+    EXPECT_NE(out.str().find("Inventory.Items"), std::string::npos); // the other file still read
+}
+
+} // namespace
+} // namespace wf::cli
