@@ -25,6 +25,8 @@ inline constexpr const char* kOrphanLine =
     "Cannot sort %s: line %d holds text that belongs to no member";
 inline constexpr const char* kTextBetweenImplementations =
     "Cannot sort %s: line %d between its implementations holds other code or directives";
+inline constexpr const char* kTextBetweenDeclarations =
+    "Cannot sort %s: line %d between its routine declarations holds other code or directives";
 inline constexpr const char* kNoClosingSemicolon =
     "Cannot sort %s: a member without closing semicolon would no longer be the last (%s)";
 inline constexpr const char* kBadFormattedClass = "Cannot sort %s: the class is badly formatted";
