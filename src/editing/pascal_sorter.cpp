@@ -128,6 +128,11 @@ void TQorPascalSorter::CollectRegions() {
               [](auto* a, auto* b) { return a->StartLine() < b->StartLine(); });
 }
 
+int TQorPascalSorter::PrologStart(const TCodeItem& member) const {
+    // What the heading's own lines hold (an interface's GUID) stays with the heading.
+    return std::max(member.FirstLine(), std::min(bodyFirst_, member.LineNr()));
+}
+
 bool TQorPascalSorter::SortsInPlace(int region) const {
     return options_.SortInRegions() && regions_[size_t(region)]->ChildCount() == 0;
 }
@@ -184,7 +189,7 @@ void TQorPascalSorter::CheckLines() {
                 throw EVlmToolsException(sortmsg::kIrregularRegions);
             if (!SortsInPlace(region)) return;
         }
-        claim(child->FirstLine(), child->EndLine());
+        claim(PrologStart(*child), child->EndLine());
     });
     for (int l = bodyFirst_; l <= bodyLast_; ++l)
         if (!claimed[size_t(l - bodyFirst_)] && !IsBlank(lines_[l]) &&
@@ -253,7 +258,7 @@ void TQorPascalSorter::EmitMember(const TCodeItem& member) {
         EnterFieldKind(kind);
     }
     if (member.HasProlog())
-        for (int l = member.PrologLine(); l < member.LineNr(); ++l) Write(lines_[l]);
+        for (int l = PrologStart(member); l < member.LineNr(); ++l) Write(lines_[l]);
     WriteMemberLines(member);
     state_.PreviousWasField = isField;
     state_.MembersInSection = true;

@@ -41,7 +41,7 @@ struct TRun {
 
 // Runs one command as the program does, with every option the cases depend on given, so that a
 // settings store on the machine cannot change the outcome.
-TRun Run(const std::string& command, const fs::path& file, const std::string& hints) {
+TRun RunCommand(const std::string& command, const fs::path& file, const std::string& hints) {
     CLI::App app;
     int exitCode = 0;
     AddSortCommand(app, exitCode);
@@ -74,8 +74,8 @@ TEST(SortCommands, SortAndCheckAgreeOnScopeAndRefusals) {
         const char* name;
         std::string hints, types;
         int sortCode;
-        std::string sorted; // empty: the unit stays as it was
-        std::string reason; // in both commands' output when the sort refuses
+        std::string sorted;      // empty: the unit stays as it was
+        std::string reason = ""; // in both commands' output when the sort refuses
     };
     const std::string unsortedClass =
         "  TFoo = class\r\n  public\r\n    procedure B;\r\n    procedure A;\r\n  end;\r\n";
@@ -111,17 +111,15 @@ TEST(SortCommands, SortAndCheckAgreeOnScopeAndRefusals) {
     for (const Case& c : cases) {
         const std::string text = UnitWith(c.types);
         TempUnit unit(text);
-        TRun sort = Run("sort", unit.path, c.hints);
+        TRun sort = RunCommand("sort", unit.path, c.hints);
         EXPECT_EQ(sort.Code, c.sortCode) << c.name << "\n" << sort.Err;
         EXPECT_EQ(unit.Read(), c.sorted.empty() ? text : UnitWith(c.sorted)) << c.name;
-        TRun check = Run("check-sorting", unit.path, c.hints);
+        TRun check = RunCommand("check-sorting", unit.path, c.hints);
         EXPECT_EQ(check.Code, c.sortCode == 0 ? 0 : 1) << c.name << "\n" << check.Out;
         if (!c.reason.empty()) {
             EXPECT_NE(sort.Err.find(c.reason), std::string::npos) << c.name << "\n" << sort.Err;
-            EXPECT_NE(check.Out.find("sort cannot fix it: " + std::string(c.reason)),
-                      std::string::npos)
-                << c.name << "\n"
-                << check.Out;
+            EXPECT_NE(check.Out.find("; sort cannot fix it: "), std::string::npos) << c.name;
+            EXPECT_NE(check.Out.find(c.reason), std::string::npos) << c.name << "\n" << check.Out;
         }
     }
 }

@@ -295,7 +295,7 @@ TEST(DefaultSort, SortingInsideRegionsKeepsEveryLine) {
         {"a keyword inside the region stays inside",
          "  private\r\n    FX: Integer;\r\n    {$REGION 'r'}\r\n  public\r\n    procedure B;\r\n"
          "    procedure A;\r\n    {$ENDREGION}\r\n",
-         "  private\r\n    {$REGION 'r'}\r\n  public\r\n    procedure A;\r\n    procedure B;\r\n"
+         "    {$REGION 'r'}\r\n  public\r\n    procedure A;\r\n    procedure B;\r\n"
          "    {$ENDREGION}\r\n\r\n  private\r\n    FX: Integer;\r\n"},
         {"a comment that belongs to no member",
          "  public\r\n    {$REGION 'r'}\r\n    procedure B;\r\n    procedure A;\r\n"
