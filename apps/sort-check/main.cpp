@@ -61,11 +61,9 @@ std::string ImplementationText(const TCodeItem& impl, const TStringList& lines,
 std::vector<std::string> Fingerprint(TCodeItem& cls, const TStringList& lines,
                                      const std::vector<TCodeItem*>& types) {
     std::vector<std::string> out;
-    // A prolog never reaches into the heading (an interface's GUID stays where it is).
     for (TCodeItem* m : SortableMembers(cls))
-        out.push_back(
-            "D " + m->GetDeclaration() + "\n" +
-            LinesText(lines, std::max(m->FirstLine(), cls.HeaderEndLine() + 1), m->EndLine()));
+        out.push_back("D " + m->GetDeclaration() + "\n" +
+                      LinesText(lines, m->FirstLine(), m->EndLine()));
     for (TCodeItem* impl : ClassImplementations(cls))
         out.push_back("I " + ImplementationText(*impl, lines, types));
     std::sort(out.begin(), out.end());

@@ -128,11 +128,6 @@ void TQorPascalSorter::CollectRegions() {
               [](auto* a, auto* b) { return a->StartLine() < b->StartLine(); });
 }
 
-int TQorPascalSorter::PrologStart(const TCodeItem& member) const {
-    // What the heading's own lines hold (an interface's GUID) stays with the heading.
-    return std::max(member.FirstLine(), std::min(bodyFirst_, member.LineNr()));
-}
-
 bool TQorPascalSorter::SortsInPlace(int region) const {
     return options_.SortInRegions() && regions_[size_t(region)]->ChildCount() == 0;
 }
@@ -189,7 +184,11 @@ void TQorPascalSorter::CheckLines() {
                 throw EVlmToolsException(sortmsg::kIrregularRegions);
             if (!SortsInPlace(region)) return;
         }
-        claim(PrologStart(*child), child->EndLine());
+        // The parser reads an interface's GUID as the prolog of the first member, which then
+        // takes everything up to itself along: the text would not stay with the heading.
+        if (child->FirstLine() < bodyFirst_ && child->LineNr() >= bodyFirst_)
+            throw EVlmToolsException(Format(sortmsg::kPrologInHeading, cls_.Name()));
+        claim(child->FirstLine(), child->EndLine());
     });
     for (int l = bodyFirst_; l <= bodyLast_; ++l)
         if (!claimed[size_t(l - bodyFirst_)] && !IsBlank(lines_[l]) &&
@@ -258,7 +257,7 @@ void TQorPascalSorter::EmitMember(const TCodeItem& member) {
         EnterFieldKind(kind);
     }
     if (member.HasProlog())
-        for (int l = PrologStart(member); l < member.LineNr(); ++l) Write(lines_[l]);
+        for (int l = member.PrologLine(); l < member.LineNr(); ++l) Write(lines_[l]);
     WriteMemberLines(member);
     state_.PreviousWasField = isField;
     state_.MembersInSection = true;

@@ -56,8 +56,6 @@ private:
     void CollectRegions();
     void CheckLines();
     int RegionOf(const TCodeItem& member) const;
-    // The first line of the member's prolog that lies in the body.
-    int PrologStart(const TCodeItem& member) const;
     // Whether the region's members are sorted inside it rather than copied as they stand.
     bool SortsInPlace(int region) const;
     TState OldStateBefore(int line) const;

@@ -92,9 +92,8 @@ TEST(SortCommands, SortAndCheckAgreeOnScopeAndRefusals) {
          "  TRec = packed record\r\n    B: Integer;\r\n    A: Byte;\r\n"
          "    procedure Y;\r\n    procedure Z;\r\n  end;\r\n"},
         {"an interface without shInterfaces", "shShowHints", intf, 0, ""},
-        {"an interface with its GUID", "shInterfaces", intf, 0,
-         "  IFoo = interface\r\n    ['{6A0B7E51-53D2-4C4C-9B43-5E0B8D8B5A11}']\r\n"
-         "    procedure Alpha;\r\n    procedure Zeta;\r\n  end;\r\n"},
+        {"an interface with its GUID", "shInterfaces", intf, kSortIncomplete, "",
+         "the text after its heading (an interface's GUID) is read as part of its first member"},
         {"a class with nested types", "shShowHints",
          "  TFoo = class\r\n  public type\r\n    TInner = Integer;\r\n  public\r\n"
          "    procedure B;\r\n    procedure A;\r\n  end;\r\n",
