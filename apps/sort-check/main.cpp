@@ -36,8 +36,8 @@ std::string LinesText(const TStringList& lines, int from, int to) {
 }
 
 // An implementation's text without the blank lines it ends with (the sort writes one blank line
-// after each), and with the lines of the types declared inside it taken as a set, since those
-// types are sorted in their own right.
+// after each), and with the lines of the types declared inside it taken as a set without blank
+// lines, since those types are sorted in their own right.
 std::string ImplementationText(const TCodeItem& impl, const TStringList& lines,
                                const std::vector<TCodeItem*>& types) {
     int last = std::min(impl.EndLine(), lines.Count() - 1);
@@ -48,6 +48,8 @@ std::string ImplementationText(const TCodeItem& impl, const TStringList& lines,
         bool inType = std::any_of(types.begin(), types.end(), [&](const TCodeItem* t) {
             return t->LineNr() > impl.LineNr() && t->LineNr() < l && l < t->EndLine();
         });
+        // A sort writes the members of a type without the blank lines between them.
+        if (inType && Trim(lines[l]).empty()) continue;
         (inType ? local.emplace_back() : s) += Trim(lines[l]) + "\n";
     }
     std::sort(local.begin(), local.end());

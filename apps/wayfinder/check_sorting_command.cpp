@@ -1,7 +1,10 @@
 #include "check_sorting_command.h"
 
+#include "class_sorting.h"
+#include "common/format.h"
 #include "edit_session.h"
 #include "editing/sorting_hints.h"
+#include "editing/sorting_messages.h"
 #include "editing/sorting_options.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
@@ -18,7 +21,7 @@ struct TCheckArgs {
     TEditCommandOptions Edit;
 };
 
-// 0 when every file is sorted, 1 when a file has a hint or could not be read.
+// 0 when every file is sorted, 1 when a class is not sorted or a file could not be read.
 int CheckFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
     int result = 0;
     for (const std::string& file : files) {
@@ -30,9 +33,18 @@ int CheckFiles(const std::vector<std::string>& files, std::ostream& out, std::os
         auto module = parsed.Explorer.TakeModule();
         TMessagesItem hints;
         TSortingHintsExtractor extractor(PascalSortingOptions());
-        if (extractor.CheckSorted(*module, hints, true) > 0) result = 1;
-        for (const auto& m : hints.MessageList())
-            out << file << ":" << m.Line << ": " << m.Text << "\n";
+        if (extractor.CheckSorted(*module, hints, true) == 0) continue;
+        result = 1;
+        // A class that `sort` would refuse is named with the reason, so that nobody waits for a
+        // sort to fix it.
+        auto refusals = TrySortUnsortedClasses(parsed.Loaded.decoded->text, *module);
+        for (const auto& m : hints.MessageList()) {
+            out << file << ":" << m.Line << ": " << m.Text;
+            for (const TSortRefusal& r : refusals)
+                if (m.Text == Format(sortmsg::kNotSorted, r.Name))
+                    out << "; sort cannot fix it: " << r.Reason;
+            out << "\n";
+        }
     }
     return result;
 }

@@ -1,14 +1,8 @@
 #include "sort_command.h"
 
-#include "common/exceptions.h"
-#include "common/text.h"
+#include "class_sorting.h"
 #include "edit_session.h"
-#include "editing/pascal_module_editor.h"
-#include "editing/sorting_hints.h"
-#include "engine/model/module_item.h"
-#include "engine/model/type_items.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace wf::cli {
@@ -21,35 +15,6 @@ struct TSortArgs {
     TEditCommandOptions Edit;
 };
 
-// Sorts the classes bottom to top; the editor keeps the lines of the classes above in step.
-void SortModule(TEditContext& c, const std::string& className, int& skipped, std::ostream& err) {
-    std::vector<TCodeItem*> classes = TSortingHintsExtractor::ClassLikeTypes(c.Module);
-    if (!className.empty()) {
-        std::erase_if(classes, [&](TCodeItem* t) { return !SameText(t->Name(), className); });
-        if (classes.empty()) throw EVlmToolsException("no class named " + className);
-    }
-    std::reverse(classes.begin(), classes.end());
-    for (TCodeItem* cls : classes) {
-        try {
-            c.Editor.DefaultSort(*cls);
-        } catch (const ENothingToArrange&) {
-        } catch (const EAbort&) {
-            ++skipped;
-            err << "wayfinder: skipped " << cls->Name()
-                << ": it contains compiler directives that sorting would erase\n";
-        } catch (const EVlmToolsException& e) {
-            ++skipped;
-            err << "wayfinder: skipped " << cls->Name() << ": " << e.what() << "\n";
-        }
-    }
-    if (className.empty()) {
-        try {
-            c.Editor.DefaultSort(c.Module);
-        } catch (const ENothingToArrange&) {
-        }
-    }
-}
-
 } // namespace
 
 void AddSortCommand(CLI::App& app, int& exitCode) {
@@ -60,13 +25,19 @@ void AddSortCommand(CLI::App& app, int& exitCode) {
     AddEditCommandOptions(*cmd, args->Edit);
     cmd->callback([args, &exitCode] {
         LoadEditingSettings(args->Edit);
-        int skipped = 0;
+        size_t skipped = 0;
         exitCode = EditFile(
             args->File, args->Edit.DryRun, true,
-            [&](TEditContext& c) { SortModule(c, args->ClassName, skipped, std::cerr); }, std::cout,
-            std::cerr);
-        // Asked for one class and could not sort it: that is a failure.
-        if (exitCode == 0 && skipped > 0 && !args->ClassName.empty()) exitCode = 1;
+            [&](TEditContext& c) {
+                auto refusals = SortUnsortedClasses(c.Module, c.Editor, args->ClassName);
+                for (const TSortRefusal& r : refusals)
+                    std::cerr << "wayfinder: " << args->File << ":" << r.Line << ": skipped "
+                              << r.Name << ": " << r.Reason << "\n";
+                skipped = refusals.size();
+            },
+            std::cout, std::cerr);
+        // The rest is written, but the command did not do all it was asked.
+        if (exitCode == 0 && skipped > 0) exitCode = kSortIncomplete;
     });
 }
 

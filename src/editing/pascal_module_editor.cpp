@@ -11,6 +11,7 @@
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
 #include "engine/model/type_items.h"
+#include "settings/macro_expander.h"
 
 #include <algorithm>
 
@@ -54,6 +55,23 @@ bool HasNestedTypes(const TCodeItem& cls) {
     return nested;
 }
 
+bool HasFixedFieldOrder(const TCodeItem& cls) {
+    auto* type = dynamic_cast<const TClassItem*>(&cls);
+    return type && Has(type->Directives(), cldPacked);
+}
+
+void KeepFieldOrder(std::vector<TCodeItem*>& sorted, const std::vector<TCodeItem*>& source) {
+    auto isLaidOut = [](const TCodeItem* m) {
+        return m->Kind() == ckField && static_cast<const TFieldItem*>(m)->FieldKind() == fkInstance;
+    };
+    auto next = source.begin();
+    for (TCodeItem*& slot : sorted) {
+        if (!isLaidOut(slot)) continue;
+        next = std::find_if(next, source.end(), isLaidOut);
+        slot = *next++;
+    }
+}
+
 bool HasVariantPart(const TCodeItem& cls) {
     bool variant = false;
     cls.ForEachChild([&](TCodeItem* child) { variant |= child->Kind() == ckVariantSection; });
@@ -78,6 +96,38 @@ std::vector<TCodeItem*> ClassImplementations(const TCodeItem& cls) {
         TProcItem* impl = static_cast<TProcItem*>(child)->ImplItem();
         if (impl && impl->LineNr() >= 0) impls.push_back(impl);
     });
+    std::stable_sort(impls.begin(), impls.end(), ByPosition);
+    return impls;
+}
+
+std::vector<TCodeItem*> InterfaceRoutines(const TModuleItem& module) {
+    // Sections are the module's children and hold no items: a routine belongs to the section
+    // whose lines it lies in.
+    const TCodeItem* intf = nullptr;
+    module.ForEachChild([&](TCodeItem* c) {
+        if (!intf && c->Kind() == ckModuleSection &&
+            static_cast<TModuleSectionItem*>(c)->Section() == msInterface)
+            intf = c;
+    });
+    std::vector<TCodeItem*> routines;
+    if (!intf) return routines;
+    module.ForEachChild([&](TCodeItem* c) {
+        if (c->Kind() == ckProcedure && c->LineNr() >= intf->LineNr() &&
+            c->LineNr() <= intf->EndLine())
+            routines.push_back(c);
+    });
+    std::stable_sort(routines.begin(), routines.end(), ByPosition);
+    return routines;
+}
+
+std::vector<TCodeItem*> RoutineImplementations(const std::vector<TCodeItem*>& declarations) {
+    // Only routines the interface declares: they can be called from anywhere, while moving a
+    // routine that is not declared could put it after its callers.
+    std::vector<TCodeItem*> impls;
+    for (TCodeItem* decl : declarations) {
+        TProcItem* impl = static_cast<TProcItem*>(decl)->ImplItem();
+        if (impl && impl->LineNr() >= 0) impls.push_back(impl);
+    }
     std::stable_sort(impls.begin(), impls.end(), ByPosition);
     return impls;
 }
@@ -110,27 +160,18 @@ void TPascalModuleEditor::DefaultSort(TCodeItem& item) {
     const TPascalSortingOptions& o = SortingOptions();
     if (item.Kind() != ckModule && !ConfirmDirectives(static_cast<TClassItem&>(item))) Abort();
 
-    std::vector<TCodeItem*> decls, impls;
+    std::vector<TCodeItem*> decls, impls, sourceDecls;
     TMemberOrder intfMode, implMode;
     TDetailsSortOptions intfOptions, implOptions;
     if (item.Kind() == ckModule) {
-        // Only the interface routines: a routine declared in the interface can be called from
-        // anywhere, while reordering types, constants or private routines can break the unit.
-        TCodeItem* intf = nullptr;
-        item.ForEachChild([&](TCodeItem* c) {
-            if (c->Kind() == ckModuleSection &&
-                static_cast<TModuleSectionItem*>(c)->Section() == msInterface)
-                intf = c;
-        });
-        item.ForEachChild([&](TCodeItem* c) {
-            if (c->Kind() == ckProcedure && c->LineNr() >= 0 && c->Parent() == intf && intf)
-                decls.push_back(c);
-        });
+        decls = InterfaceRoutines(static_cast<TModuleItem&>(item));
+        impls = RoutineImplementations(decls);
         intfMode = o.ModuleIntfSortMode();
         implMode = o.ModuleImplSortMode();
     } else {
         decls = SortableMembers(item);
         impls = ClassImplementations(item);
+        sourceDecls = decls;
         intfMode = o.ClassIntfSortMode();
         implMode = o.ClassImplSortMode();
         intfOptions = o.ClassIntfSortOptions();
@@ -142,10 +183,12 @@ void TPascalModuleEditor::DefaultSort(TCodeItem& item) {
     if (decls.empty() && impls.empty()) throw ENothingToArrange();
 
     int flags = kRearrangeDeclarations | kRearrangeImplementations;
-    if (intfMode == moCode || decls.empty())
+    if (intfMode == moCode || decls.empty()) {
         flags &= ~kRearrangeDeclarations;
-    else
+    } else {
         SortMembers(decls, intfMode, intfOptions, item.Kind() != ckModule);
+        if (HasFixedFieldOrder(item)) KeepFieldOrder(decls, sourceDecls);
+    }
     if (implMode == moCode || impls.empty()) {
         flags &= ~kRearrangeImplementations;
     } else {
@@ -175,6 +218,8 @@ void TPascalModuleEditor::Rearrange(TCodeItem& item, const std::vector<TCodeItem
                                                             Options().BlockIndention());
             body = sorter->Build(interfaceOrder);
         }
+        if (item.Kind() == ckModule && (flags & kRearrangeDeclarations))
+            CheckDeclarationRun(item, interfaceOrder);
         if (flags & kRearrangeImplementations) RearrangeImplementations(implementationOrder);
         if (classBody) {
             // The implementations lie below the class, so the body has not moved.
@@ -228,16 +273,30 @@ void TPascalModuleEditor::RearrangeImplementations(const std::vector<TCodeItem*>
     InsertScratch(nullptr, insertAt, false);
 }
 
+// Only a contiguous run can move as one block: anything between two declarations would be
+// carried past them.
+void TPascalModuleEditor::CheckDeclarationRun(const TCodeItem& module,
+                                              const std::vector<TCodeItem*>& order) const {
+    std::vector<TCodeItem*> byLine(order);
+    std::stable_sort(byLine.begin(), byLine.end(), ByPosition);
+    const int lineCount = Lines()->Count();
+    for (size_t i = 0; i < byLine.size(); ++i) {
+        if (byLine[i]->EndLine() < byLine[i]->LineNr() || byLine[i]->EndLine() >= lineCount ||
+            (i > 0 && byLine[i]->FirstLine() <= byLine[i - 1]->EndLine()))
+            throw EVlmToolsException(Format(sortmsg::kBadFormattedClass, module.Name()));
+        if (i > 0)
+            for (int l = byLine[i - 1]->EndLine() + 1; l < byLine[i]->FirstLine(); ++l)
+                if (!IsBlankText((*Lines())[l]))
+                    throw EVlmToolsException(
+                        Format(sortmsg::kTextBetweenDeclarations, module.Name(), l + 1));
+    }
+}
+
 void TPascalModuleEditor::RearrangeModuleDeclarations(const std::vector<TCodeItem*>& order,
                                                       bool regenerate) {
     if (order.empty()) return;
     std::vector<TCodeItem*> byLine(order);
     std::stable_sort(byLine.begin(), byLine.end(), ByPosition);
-    // Only a contiguous run can move as one block: anything between two declarations would be
-    // carried past them.
-    for (size_t i = 1; i < byLine.size(); ++i)
-        for (int l = byLine[i - 1]->EndLine() + 1; l < byLine[i]->FirstLine(); ++l)
-            if (!IsBlankText((*Lines())[l])) return;
     std::vector<std::string> block;
     for (const TCodeItem* decl : order) {
         if (regenerate || decl->LineNr() < 0) {
@@ -278,11 +337,10 @@ std::string TPascalModuleEditor::DefaultBody(const TCodeItem& item) const {
         if (proc->MethodKind() == mkFunction || proc->MethodKind() == mkOperator)
             body = "Result := ;";
     if (Options().AddToDoItem()) {
-        std::string todo = Options().ToDoText();
-        const std::string macro = "<!Location!>";
-        for (size_t at; (at = todo.find(macro)) != std::string::npos;)
-            todo.replace(at, macro.size(), item.Name());
-        todo = std::string(TrimRightView(todo));
+        // The expander reads every spelling the templates allow ("<! location !>" too) and leaves
+        // macros it does not know as written.
+        std::string todo = std::string(
+            TrimRightView(ExpandMacros(Options().ToDoText(), {"Location=" + item.Name()})));
         body = body.empty() ? todo : body + "\r\n" + todo;
     }
     return body;

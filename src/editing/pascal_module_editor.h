@@ -121,6 +121,8 @@ private:
     bool ConfirmDirectives(const TClassItem& cls);
     void RearrangeImplementations(const std::vector<TCodeItem*>& order);
     void RearrangeModuleDeclarations(const std::vector<TCodeItem*>& order, bool regenerate);
+    // Refuses module declarations that do not stand together, with only blank lines between.
+    void CheckDeclarationRun(const TCodeItem& module, const std::vector<TCodeItem*>& order) const;
     int NewVisibilitySection(TCodeItem& cls, TVisibility visibility);
     void TerminateFieldAbove(const std::vector<TCodeItem*>& children, int line);
     int SortedMemberLine(const std::vector<TCodeItem*>& children, TCodeItem* last,
@@ -147,11 +149,20 @@ bool HasInterfaceSection(const TModuleItem& module);
 bool IsStubMember(const TCodeItem& item);
 // True when the class holds nested types (or a type section).
 bool HasNestedTypes(const TCodeItem& cls);
+// True for a packed type: its fields are a binary layout, so a sort never reorders them.
+bool HasFixedFieldOrder(const TCodeItem& cls);
+// Puts the instance fields of `sorted` back in their order in `source` (the same members),
+// leaving every other member where the sort put it.
+void KeepFieldOrder(std::vector<TCodeItem*>& sorted, const std::vector<TCodeItem*>& source);
 // True when the record has a variant part.
 bool HasVariantPart(const TCodeItem& cls);
 // The members that a sort orders: every child but visibility keywords and field sections.
 std::vector<TCodeItem*> SortableMembers(const TCodeItem& cls);
 // The implementations of the class's declared methods, in source order.
 std::vector<TCodeItem*> ClassImplementations(const TCodeItem& cls);
+// The routines declared in the module's interface section, in source order.
+std::vector<TCodeItem*> InterfaceRoutines(const TModuleItem& module);
+// The implementations of the given routine declarations, in source order.
+std::vector<TCodeItem*> RoutineImplementations(const std::vector<TCodeItem*>& declarations);
 
 } // namespace wf

@@ -128,6 +128,10 @@ void TQorPascalSorter::CollectRegions() {
               [](auto* a, auto* b) { return a->StartLine() < b->StartLine(); });
 }
 
+bool TQorPascalSorter::SortsInPlace(int region) const {
+    return options_.SortInRegions() && regions_[size_t(region)]->ChildCount() == 0;
+}
+
 int TQorPascalSorter::RegionOf(const TCodeItem& member) const {
     for (size_t i = 0; i < regions_.size(); ++i)
         if (member.LineNr() >= regions_[i]->StartLine() &&
@@ -150,11 +154,21 @@ void TQorPascalSorter::CheckLines() {
             if (claimed[size_t(l - bodyFirst_)]++)
                 throw EVlmToolsException(Format(sortmsg::kSharedLines, cls_.Name()));
     };
-    for (auto* region : regions_) claim(region->StartLine(), region->EndLine());
+    // A region sorted in place is rewritten line by line like the loose members, so only its
+    // start and end lines are its own; a region copied as it stands owns all of its lines.
+    for (int i = 0; i < int(regions_.size()); ++i) {
+        const TSourceRegion& region = *regions_[size_t(i)];
+        if (SortsInPlace(i)) {
+            claim(region.StartLine(), region.StartLine());
+            claim(region.EndLine(), region.EndLine());
+        } else {
+            claim(region.StartLine(), region.EndLine());
+        }
+    }
     cls_.ForEachChild([&](TCodeItem* child) {
         if (child->LineNr() < 0 || IsStubMember(*child)) return;
         if (IsStructural(*child)) {
-            if (RegionOf(*child) >= 0) return;
+            if (RegionOf(*child) >= 0 && !SortsInPlace(RegionOf(*child))) return;
             claim(child->LineNr(), child->EndLine());
             std::string text = Trim(lines_[child->LineNr()]);
             if (child->EndLine() != child->LineNr() || !SameText(text, StructuralKeyword(*child)))
@@ -168,8 +182,12 @@ void TQorPascalSorter::CheckLines() {
             if (child->FirstLine() <= regions_[size_t(region)]->StartLine() ||
                 child->EndLine() >= regions_[size_t(region)]->EndLine())
                 throw EVlmToolsException(sortmsg::kIrregularRegions);
-            return;
+            if (!SortsInPlace(region)) return;
         }
+        // The parser reads an interface's GUID as the prolog of the first member, which then
+        // takes everything up to itself along: the text would not stay with the heading.
+        if (child->FirstLine() < bodyFirst_ && child->LineNr() >= bodyFirst_)
+            throw EVlmToolsException(Format(sortmsg::kPrologInHeading, cls_.Name()));
         claim(child->FirstLine(), child->EndLine());
     });
     for (int l = bodyFirst_; l <= bodyLast_; ++l)
@@ -256,7 +274,15 @@ void TQorPascalSorter::EmitMembers(const std::vector<TCodeItem*>& order, int reg
 
 void TQorPascalSorter::EmitRegion(const std::vector<TCodeItem*>& order, int region) {
     const TSourceRegion& r = *regions_[size_t(region)];
-    if (options_.SortInRegions() && r.ChildCount() == 0) {
+    if (SortsInPlace(region)) {
+        // The keyword of the section the region stands in stays outside it; a keyword written
+        // inside the region is written there again when its members need it.
+        TState before = OldStateBefore(r.StartLine());
+        auto first = std::find_if(order.begin(), order.end(),
+                                  [&](TCodeItem* m) { return RegionOf(*m) == region; });
+        if (first != order.end() && (*first)->Visibility() == before.Visibility &&
+            before.Visibility != state_.Visibility)
+            EnterVisibility(before.Visibility, *first);
         Write(lines_[r.StartLine()]);
         EmitMembers(order, region);
         Write(lines_[r.EndLine()]);
@@ -289,7 +315,7 @@ std::vector<std::string> TQorPascalSorter::Build(const std::vector<TCodeItem*>& 
     EmitMembers(order, -1);
     if (!top)
         for (size_t i = 0; i < regions_.size(); ++i) EmitRegion(order, int(i));
-    if (!top && !out_.empty() && out_.back().empty()) out_.pop_back();
+    if (!out_.empty() && out_.back().empty()) out_.pop_back();
     return out_;
 }
 

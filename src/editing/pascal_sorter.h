@@ -56,6 +56,8 @@ private:
     void CollectRegions();
     void CheckLines();
     int RegionOf(const TCodeItem& member) const;
+    // Whether the region's members are sorted inside it rather than copied as they stand.
+    bool SortsInPlace(int region) const;
     TState OldStateBefore(int line) const;
     void EmitMembers(const std::vector<TCodeItem*>& order, int region);
     void EmitMember(const TCodeItem& member);

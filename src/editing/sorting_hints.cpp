@@ -30,6 +30,8 @@ bool TSortingHintsExtractor::ShouldCheck(const TCodeItem& item, bool explicitChe
     const TQorSortingHints hints = options_.SortingHints();
     const bool record = cls.Kind() == ckRecord || cls.Kind() == ckRecordHelper;
     if (record && !hints.Contains(shRecords)) return false;
+    const bool intf = cls.Kind() == ckInterface || cls.Kind() == ckDispInterface;
+    if (intf && !hints.Contains(shInterfaces)) return false;
     if (HasVariantPart(cls)) return false;
     if (Has(cls.Warnings(), cwDirective) && !hints.Contains(shDirectiveClass)) return false;
     if (HasNestedTypes(cls) && !explicitCheck) return false;
@@ -47,6 +49,7 @@ bool TSortingHintsExtractor::IsSorted(TCodeItem& cls) const {
             if (m->LineNr() >= 1) members.push_back(m);
         auto sorted = members;
         SortMembers(sorted, options_.ClassIntfSortMode(), intfOptions, true);
+        if (HasFixedFieldOrder(cls)) KeepFieldOrder(sorted, members);
         if (sorted != members) return false;
     }
     if (options_.ClassImplSortMode() != moCode) {

@@ -25,6 +25,11 @@ inline constexpr const char* kOrphanLine =
     "Cannot sort %s: line %d holds text that belongs to no member";
 inline constexpr const char* kTextBetweenImplementations =
     "Cannot sort %s: line %d between its implementations holds other code or directives";
+inline constexpr const char* kPrologInHeading =
+    "Cannot sort %s: the text after its heading (an interface's GUID) is read as part of its first "
+    "member";
+inline constexpr const char* kTextBetweenDeclarations =
+    "Cannot sort %s: line %d between its routine declarations holds other code or directives";
 inline constexpr const char* kNoClosingSemicolon =
     "Cannot sort %s: a member without closing semicolon would no longer be the last (%s)";
 inline constexpr const char* kBadFormattedClass = "Cannot sort %s: the class is badly formatted";

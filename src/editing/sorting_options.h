@@ -20,13 +20,22 @@ using TDetailsSortOption = TMemberSortOption;
 using TDetailsSortOptions = TMemberSortOptions;
 
 enum TRegionSortPosition { rspRegionsTop, rspRegionsBottom };
-enum TQorSortingHint { shShowHints, shDesignerClass, shDirectiveClass, shRecords, shModule };
+// The scope flags (all but shShowHints) say what both the hints and the sort commands look at.
+// Records and interfaces stay out unless asked for: their member order is a binary layout.
+enum TQorSortingHint {
+    shShowHints,
+    shDesignerClass,
+    shDirectiveClass,
+    shRecords,
+    shModule,
+    shInterfaces
+};
 enum TVarNormalizeMode { vnmUnchangedVars, vnmSplitVars, vnmCombineVars };
 enum TVarSortMode { vsmUnsorted, vsmVarName, vsmTypeName };
 
 WF_ENUM_NAMES(TRegionSortPosition, "rspRegionsTop", "rspRegionsBottom");
 WF_ENUM_NAMES(TQorSortingHint, "shShowHints", "shDesignerClass", "shDirectiveClass", "shRecords",
-              "shModule");
+              "shModule", "shInterfaces");
 WF_ENUM_NAMES(TVarNormalizeMode, "vnmUnchangedVars", "vnmSplitVars", "vnmCombineVars");
 WF_ENUM_NAMES(TVarSortMode, "vsmUnsorted", "vsmVarName", "vsmTypeName");
 

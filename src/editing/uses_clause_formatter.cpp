@@ -1,6 +1,7 @@
 #include "editing/uses_clause_formatter.h"
 
 #include "common/text.h"
+#include "common/utf8.h"
 #include "editing/sorting_options.h"
 
 namespace wf {
@@ -21,14 +22,19 @@ std::vector<std::string> TUsesClauseFormatter::Format(const std::vector<std::str
         std::string text(TrimRightView(line));
         if (!Trim(text).empty()) out.push_back(std::move(text));
     };
+    // Widths count characters, as the editor shows them, not the bytes of their encoding.
     std::string line = indent_;
+    size_t width = utf8::Length(line);
     for (size_t i = 0; i < units.size(); ++i) {
         std::string w = word(i);
-        if (int(line.size() + w.size()) >= margin) {
+        size_t wordWidth = utf8::Length(w);
+        if (int(width + wordWidth) >= margin) {
             emit(line);
             line = indent_;
+            width = utf8::Length(line);
         }
         line += w + " ";
+        width += wordWidth + 1;
     }
     emit(line);
     return out;

@@ -169,9 +169,14 @@ TSurroundWithHandler::Apply(const TEmbraceSnippet& snippet,
 
     bool singleLine =
         snippet.Style == stsSingleLine || (snippet.Style == stsDefault && selection.size() <= 1);
-    if (singleLine)
-        return {JoinLines(prefix) + (selection.empty() ? "" : selection.front()) +
-                JoinLines(postfix)};
+    if (singleLine) {
+        // The prefix joins the selection's first line and the postfix its last one; the lines
+        // between stay as they are.
+        std::vector<std::string> out = selection.empty() ? std::vector<std::string>{""} : selection;
+        out.front().insert(0, JoinLines(prefix));
+        out.back() += JoinLines(postfix);
+        return out;
+    }
 
     // The prefix and postfix take the indentation of the selection's least indented line; the
     // selection moves in by the snippet's indent levels.

@@ -79,7 +79,8 @@ public:
     static void FillStandardMacros(TSurroundTemplateContext& context);
     // The lines that replace the selection: the expanded prefix, the selection indented by the
     // snippet's indent, the expanded postfix. The single-line style (and the default style on a
-    // selection within one line) puts all three on one line.
+    // selection within one line) puts the prefix in front of the selection's first line and the
+    // postfix after its last line.
     std::vector<std::string> Apply(const TEmbraceSnippet& snippet,
                                    const TSurroundTemplateContext& context) const;
 };

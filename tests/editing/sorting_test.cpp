@@ -281,6 +281,86 @@ TEST(DefaultSort, RegionsMoveAsBlocksWithTheirSection) {
         << "the region keeps the visibility it had";
 }
 
+TEST(DefaultSort, SortingInsideRegionsKeepsEveryLine) {
+    struct Case {
+        const char* name;
+        std::string body, sorted; // sorted empty: the class is refused and stays as it was
+    };
+    const Case cases[] = {
+        {"the section keyword stays outside the region",
+         "  public\r\n    {$REGION 'r'}\r\n    procedure B;\r\n    procedure A;\r\n"
+         "    {$ENDREGION}\r\n",
+         "  public\r\n    {$REGION 'r'}\r\n    procedure A;\r\n    procedure B;\r\n"
+         "    {$ENDREGION}\r\n"},
+        {"a keyword inside the region stays inside",
+         "  private\r\n    FX: Integer;\r\n    {$REGION 'r'}\r\n  public\r\n    procedure B;\r\n"
+         "    procedure A;\r\n    {$ENDREGION}\r\n",
+         "    {$REGION 'r'}\r\n  public\r\n    procedure A;\r\n    procedure B;\r\n"
+         "    {$ENDREGION}\r\n\r\n  private\r\n    FX: Integer;\r\n"},
+        {"a comment that belongs to no member",
+         "  public\r\n    {$REGION 'r'}\r\n    procedure B;\r\n    procedure A;\r\n"
+         "    // more to come\r\n    {$ENDREGION}\r\n",
+         ""},
+        {"members sharing a line inside the region",
+         "  public\r\n    {$REGION 'r'}\r\n    procedure B; procedure A;\r\n    {$ENDREGION}\r\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = UnitText(c.body);
+        Unit u(text);
+        u.options.SetSortInRegions(true);
+        u.options.SetClassImplSortMode(moCode);
+        if (c.sorted.empty()) {
+            EXPECT_THROW(u.Sort("TFoo"), EVlmToolsException) << c.name;
+            EXPECT_EQ(u.lines.Text(), text) << c.name;
+            continue;
+        }
+        EXPECT_EQ(u.Sort("TFoo"), UnitText(c.sorted)) << c.name;
+        Unit again(u.lines.Text());
+        again.options.SetSortInRegions(true);
+        again.options.SetClassImplSortMode(moCode);
+        EXPECT_EQ(again.Sort("TFoo"), u.lines.Text()) << c.name << ": a second sort";
+    }
+}
+
+TEST(DefaultSort, ModuleLevelOrdersInterfaceRoutinesAndTheirImplementations) {
+    auto unit = [](const std::string& intf, const std::string& impl) {
+        return "unit U;\r\n\r\ninterface\r\n\r\n" + intf + "\r\nimplementation\r\n\r\n" + impl +
+               "end.\r\n";
+    };
+    const std::string bodies = "procedure Beta;\r\nbegin\r\nend;\r\n\r\n"
+                               "procedure Alpha;\r\nbegin\r\nend;\r\n\r\n";
+    const std::string sortedBodies = "procedure Alpha;\r\nbegin\r\nend;\r\n\r\n"
+                                     "procedure Beta;\r\nbegin\r\nend;\r\n\r\n";
+    struct Case {
+        const char* name;
+        TMemberOrder intfMode, implMode;
+        std::string intf, expected; // expected empty: refused, the unit stays as it was
+    };
+    const std::string twoDecls = "procedure Beta;\r\nprocedure Alpha;\r\n";
+    const Case cases[] = {
+        {"both lists by name", moName, moName, twoDecls,
+         unit("procedure Alpha;\r\n\r\nprocedure Beta;\r\n", sortedBodies)},
+        {"implementations only", moCode, moName, twoDecls, unit(twoDecls, sortedBodies)},
+        {"a type between the declarations", moName, moName,
+         "procedure Beta;\r\ntype TX = Integer;\r\nprocedure Alpha;\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = unit(c.intf, bodies);
+        Unit u(text);
+        u.options.SetModuleIntfSortMode(c.intfMode);
+        u.options.SetModuleImplSortMode(c.implMode);
+        TEditCommand command(*u.editor);
+        if (c.expected.empty()) {
+            EXPECT_THROW(u.editor->DefaultSort(*u.module), EVlmToolsException) << c.name;
+            EXPECT_EQ(u.lines.Text(), text) << c.name;
+        } else {
+            u.editor->DefaultSort(*u.module);
+            EXPECT_EQ(u.lines.Text(), c.expected) << c.name;
+        }
+    }
+}
+
 TEST(CheckSorted, HintsNameTheClassAtItsLine) {
     Unit u("unit U;\r\ninterface\r\ntype\r\n"
            "  TGood = class\r\n  public\r\n    procedure A;\r\n    procedure B;\r\n  end;\r\n"

@@ -128,6 +128,19 @@ TEST(SourceGeneration, DefaultBodies) {
     Unit::Options().SetAddToDoItem(true);
     Unit::Options().SetToDoText("// TODO: <!Location!>   ");
     EXPECT_EQ(u.editor->DefaultBody(*function), "Result := ;\r\n// TODO: F");
+    struct Case {
+        const char* todo;
+        const char* body;
+    };
+    const Case spellings[] = {
+        {"// TODO: <!location!>", "// TODO: P"},
+        {"// TODO: <! Location !> in <!LOCATION!>", "// TODO: P in P"},
+        {"// TODO: <!Author!> <!Location!>", "// TODO: <!Author!> P"},
+    };
+    for (const Case& c : spellings) {
+        Unit::Options().SetToDoText(c.todo);
+        EXPECT_EQ(u.editor->DefaultBody(*procedure), c.body) << c.todo;
+    }
     EXPECT_EQ(u.editor->WrapBody("a;\r\n\r\nb;"), (Lines{"begin", "  a;", "", "  b;", "end;"}));
 }
 

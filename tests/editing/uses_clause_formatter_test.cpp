@@ -37,6 +37,13 @@ TEST(UsesClauseFormatter, WrapsBeforeTheWordThatReachesTheMargin) {
         EXPECT_EQ(formatter.Format(kNineUnits, c.margin), c.expected) << "margin " << c.margin;
 }
 
+TEST(UsesClauseFormatter, WidthsCountCharactersNotBytes) {
+    // Each name is 8 characters but 13 bytes; three fit before margin 40, as with ASCII names.
+    const Lines names = {"Ünitßäöü", "Ünitßäöé", "Ünitßäöà", "Ünitßäöò"};
+    EXPECT_EQ(TUsesClauseFormatter(2, false).Format(names, 40),
+              (Lines{"  Ünitßäöü, Ünitßäöé, Ünitßäöà,", "  Ünitßäöò;"}));
+}
+
 TEST(UsesClauseFormatter, SingleLineAndEmptyClauses) {
     EXPECT_EQ(TUsesClauseFormatter(4, true).Format({"SysUtils", "Classes"}, 10),
               (Lines{"    SysUtils,", "    Classes;"}));

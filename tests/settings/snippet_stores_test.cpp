@@ -211,5 +211,27 @@ TEST(SurroundWithHandler, WrapsTheSelection) {
     EXPECT_EQ(context.Values.count("_parameter_list_"), 1u);
 }
 
+TEST(SurroundWithHandler, SingleLineStyleKeepsEverySelectedLine) {
+    TEmbraceSnippet comment;
+    comment.Prefix = "(* ";
+    comment.Postfix = " *)";
+    comment.Style = stsSingleLine;
+    struct Case {
+        std::vector<std::string> selection, expected;
+    };
+    const Case cases[] = {
+        {{"A := 1;"}, {"(* A := 1; *)"}},
+        {{"A := 1;", "B := 2;"}, {"(* A := 1;", "B := 2; *)"}},
+        {{"A := 1;", "", "C := 3;"}, {"(* A := 1;", "", "C := 3; *)"}},
+        {{}, {"(*  *)"}},
+    };
+    TSurroundWithHandler handler;
+    for (const Case& c : cases) {
+        TSurroundTemplateContext context;
+        context.SelectedLines = c.selection;
+        EXPECT_EQ(handler.Apply(comment, context), c.expected) << c.selection.size() << " lines";
+    }
+}
+
 } // namespace
 } // namespace wf

@@ -1,0 +1,127 @@
+#include "check_sorting_command.h"
+#include "sort_command.h"
+
+#include "editing/pascal_module_editor.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
+
+namespace wf::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempUnit {
+    fs::path path;
+    explicit TempUnit(const std::string& text) {
+        RegisterPascalExplorer();
+        RegisterPascalEditor();
+        path = fs::temp_directory_path() /
+               ("wf_sort_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pas");
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~TempUnit() { fs::remove(path); }
+    std::string Read() const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+};
+
+struct TRun {
+    int Code = -1;
+    std::string Out, Err;
+};
+
+// Runs one command as the program does, with every option the cases depend on given, so that a
+// settings store on the machine cannot change the outcome.
+TRun RunCommand(const std::string& command, const fs::path& file, const std::string& hints) {
+    CLI::App app;
+    int exitCode = 0;
+    AddSortCommand(app, exitCode);
+    AddCheckSortingCommand(app, exitCode);
+    std::vector<std::string> args = {command,
+                                     file.string(),
+                                     "--option=ClassIntfSortMode=moVisibilityKind",
+                                     "--option=ClassImplSortMode=moCode",
+                                     "--option=SortInRegions=False",
+                                     "--option=SortingHints=[" + hints + "]"};
+    std::reverse(args.begin(), args.end());
+    std::ostringstream out, err;
+    auto* oldOut = std::cout.rdbuf(out.rdbuf());
+    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
+    app.parse(args);
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    return {exitCode, out.str(), err.str()};
+}
+
+std::string UnitWith(const std::string& types) {
+    return "unit U;\r\n\r\ninterface\r\n\r\ntype\r\n" + types +
+           "\r\nimplementation\r\n\r\nend.\r\n";
+}
+
+// `sort` and then `check-sorting` agree: whatever the check reports, the sort fixed or named with
+// its reason, and both exit non-zero for it.
+TEST(SortCommands, SortAndCheckAgreeOnScopeAndRefusals) {
+    struct Case {
+        const char* name;
+        std::string hints, types;
+        int sortCode;
+        std::string sorted;      // empty: the unit stays as it was
+        std::string reason = ""; // in both commands' output when the sort refuses
+    };
+    const std::string unsortedClass =
+        "  TFoo = class\r\n  public\r\n    procedure B;\r\n    procedure A;\r\n  end;\r\n";
+    const std::string packed = "  TRec = packed record\r\n    B: Integer;\r\n    A: Byte;\r\n"
+                               "    procedure Z;\r\n    procedure Y;\r\n  end;\r\n";
+    const std::string intf =
+        "  IFoo = interface\r\n    ['{6A0B7E51-53D2-4C4C-9B43-5E0B8D8B5A11}']\r\n"
+        "    procedure Zeta;\r\n    procedure Alpha;\r\n  end;\r\n";
+    const Case cases[] = {
+        {"a class", "shShowHints", unsortedClass, 0,
+         "  TFoo = class\r\n  public\r\n    procedure A;\r\n    procedure B;\r\n  end;\r\n"},
+        {"a record without shRecords", "shShowHints", packed, 0, ""},
+        {"a packed record keeps its fields", "shRecords", packed, 0,
+         "  TRec = packed record\r\n    B: Integer;\r\n    A: Byte;\r\n"
+         "    procedure Y;\r\n    procedure Z;\r\n  end;\r\n"},
+        {"an interface without shInterfaces", "shShowHints", intf, 0, ""},
+        {"an interface with its GUID", "shInterfaces", intf, kSortIncomplete, "",
+         "the text after its heading (an interface's GUID) is read as part of its first member"},
+        {"a class with nested types", "shShowHints",
+         "  TFoo = class\r\n  public type\r\n    TInner = Integer;\r\n  public\r\n"
+         "    procedure B;\r\n    procedure A;\r\n  end;\r\n",
+         kSortIncomplete, "", "Cannot sort/rearrange class containing nested types."},
+        {"a stray comment", "shShowHints",
+         "  TFoo = class\r\n  public\r\n    procedure B;\r\n    procedure A;\r\n    // end\r\n"
+         "  end;\r\n",
+         kSortIncomplete, "", "line 10 holds text that belongs to no member"},
+        {"a sorted class with a stray comment is left alone", "shShowHints",
+         "  TFoo = class\r\n  public\r\n    procedure A;\r\n    procedure B;\r\n    // end\r\n"
+         "  end;\r\n",
+         0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = UnitWith(c.types);
+        TempUnit unit(text);
+        TRun sort = RunCommand("sort", unit.path, c.hints);
+        EXPECT_EQ(sort.Code, c.sortCode) << c.name << "\n" << sort.Err;
+        EXPECT_EQ(unit.Read(), c.sorted.empty() ? text : UnitWith(c.sorted)) << c.name;
+        TRun check = RunCommand("check-sorting", unit.path, c.hints);
+        EXPECT_EQ(check.Code, c.sortCode == 0 ? 0 : 1) << c.name << "\n" << check.Out;
+        if (!c.reason.empty()) {
+            EXPECT_NE(sort.Err.find(c.reason), std::string::npos) << c.name << "\n" << sort.Err;
+            EXPECT_NE(check.Out.find("; sort cannot fix it: "), std::string::npos) << c.name;
+            EXPECT_NE(check.Out.find(c.reason), std::string::npos) << c.name << "\n" << check.Out;
+        }
+    }
+}
+
+} // namespace
+} // namespace wf::cli
