@@ -1,22 +1,31 @@
 #include "uses_command.h"
 
 #include "common/exceptions.h"
+#include "common/format.h"
 #include "common/text.h"
 #include "common/text_loading.h"
 #include "editing/pascal_editor_service.h"
 #include "editing/pascal_module_editor.h"
 #include "editing/sorting_options.h"
 #include "editing/unit_resolver.h"
+#include "editing/uses_clause_normalizer.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace wf::cli {
 
 namespace {
+
+bool ContainsText(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return SameText(n, Trim(name)); });
+}
 
 // The interface declarations of every unit under the folders.
 void LoadResolver(const std::vector<std::string>& folders, TModelUnitResolver& resolver,
@@ -55,13 +64,30 @@ void CompleteUses(const TUsesArgs& args, TPascalModuleEditor& editor, TModuleIte
     const TAutoFixMode remove = args.RemoveUnused ? afmEnabled : afmDisabled;
     const int toEnd = INT32_MAX; // completion reads up to the last line there is
     if (module.IntfLineNr() >= 0 && module.ImplLineNr() > module.IntfLineNr()) {
-        // The implementation first: completing the interface moves the lines below it.
-        editor.AutoCompleteUses(module.ImplLineNr() + 1, toEnd, resolver, remove);
+        // The interface first: what it needs goes (or moves) up, and the implementation then
+        // finds those units used. The edits keep the model's lines current.
         editor.AutoCompleteUses(module.IntfLineNr() + 1, module.ImplLineNr() - 1, resolver,
                                 afmDisabled);
+        editor.AutoCompleteUses(module.ImplLineNr() + 1, toEnd, resolver, remove);
     } else {
         editor.AutoCompleteUses(0, toEnd, resolver, afmDisabled);
     }
+}
+
+// The section whose uses clause names the unit, if any. A program has one clause, which counts
+// as the implementation's: --remove takes units from it.
+std::optional<TModuleSectionKind> ClauseOf(TPascalModuleEditor& editor, const std::string& unit) {
+    const TUsesClause* impl = editor.FindUsesClause(msImplementation);
+    if (impl && ContainsText(impl->Units(), unit)) return msImplementation;
+    const TUsesClause* intf = editor.FindUsesClause(msInterface);
+    if (intf && ContainsText(intf->Units(), unit)) return msInterface;
+    return std::nullopt;
+}
+
+const char* ClauseName(TPascalModuleEditor& editor, TModuleSectionKind section) {
+    if (editor.FindUsesClause(msInterface) == editor.FindUsesClause(msImplementation))
+        return "uses clause";
+    return section == msInterface ? "interface uses clause" : "implementation uses clause";
 }
 
 void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out, std::ostream& err) {
@@ -70,10 +96,25 @@ void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out, std::os
     const TModuleSectionKind section =
         SameText(args.Section, "implementation") ? msImplementation : msInterface;
     if (!args.Remove.empty()) {
+        // A unit that the interface uses cannot leave the implementation clause; rather than
+        // remove the others alone, the whole command is refused.
+        for (const std::string& unit : args.Remove)
+            if (ClauseOf(editor, unit) == msInterface)
+                throw EVlmToolsException(
+                    Format("%s is in the interface uses clause; --remove takes units from the "
+                           "implementation clause only",
+                           Trim(unit)));
         auto removed = editor.RemoveUnitsFromImplementationUses(args.Remove);
         if (!removed.empty()) out << "Removed: " << Join(removed, ", ") << "\n";
+        for (const std::string& unit : args.Remove)
+            if (!ClauseOf(editor, unit) && !ContainsText(removed, unit))
+                out << Trim(unit) << " is in no uses clause; nothing to remove\n";
     }
     if (!args.Add.empty()) {
+        for (const std::string& unit : args.Add)
+            if (auto clause = ClauseOf(editor, unit))
+                out << Trim(unit) << " is already in the " << ClauseName(editor, *clause)
+                    << "; not added\n";
         auto added = editor.AddUnitsToUses(args.Add, section);
         if (!added.empty()) out << "Added: " << Join(added, ", ") << "\n";
     }
@@ -86,6 +127,16 @@ void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out, std::os
 } // namespace
 
 int RunUses(const TUsesArgs& args, std::ostream& out, std::ostream& err) {
+    // A name that is not a unit name would be written into the clause as it stands and break the
+    // unit (a ";" from a deps search path is the likely slip), so the command stops first.
+    for (const auto* names : {&args.Add, &args.Remove})
+        for (const std::string& name : *names)
+            if (!IsUnitName(Trim(name))) {
+                err << "wayfinder: \"" << name
+                    << "\" is not a unit name (identifiers joined by dots, as in System.SysUtils; "
+                       "separate several with commas); nothing changed\n";
+                return 2;
+            }
     return EditFile(
         args.File, args.Edit.DryRun, true, [&](TEditContext& c) { EditUses(args, c, out, err); },
         out, err);

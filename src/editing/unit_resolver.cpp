@@ -25,8 +25,8 @@ void TModelUnitResolver::AddModule(const TModuleItem& module) {
     auto add = [&](const TCodeItem& item) {
         if (item.Name().empty()) return;
         std::string upper = UpperCase(item.Name());
-        names.insert(upper);
-        unitOf_.try_emplace(std::move(upper), module.Name()); // the first unit wins
+        if (!names.insert(upper).second) return; // overloads name the unit once
+        unitsOf_[std::move(upper)].push_back(module.Name());
     };
     module.ForEachChild([&](TCodeItem* c) {
         if (c->LineNr() < 0 || c->LineNr() >= impl) return;
@@ -39,8 +39,13 @@ void TModelUnitResolver::AddModule(const TModuleItem& module) {
 }
 
 std::string TModelUnitResolver::UnitOf(const std::string& identifier) {
-    auto it = unitOf_.find(UpperCase(identifier));
-    return it == unitOf_.end() ? std::string() : it->second;
+    auto it = unitsOf_.find(UpperCase(identifier));
+    return it == unitsOf_.end() ? std::string() : it->second.front();
+}
+
+std::vector<std::string> TModelUnitResolver::UnitsOf(const std::string& identifier) {
+    auto it = unitsOf_.find(UpperCase(identifier));
+    return it == unitsOf_.end() ? std::vector<std::string>{} : it->second;
 }
 
 bool TModelUnitResolver::UnitSymbols(const std::string& unit, std::set<std::string>& upperNames) {
