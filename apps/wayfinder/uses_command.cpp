@@ -11,6 +11,7 @@
 #include "editing/uses_clause_normalizer.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 
 #include <algorithm>
@@ -27,9 +28,18 @@ bool ContainsText(const std::vector<std::string>& names, const std::string& name
                        [&](const std::string& n) { return SameText(n, Trim(name)); });
 }
 
+// The 0-based line of the first syntax error, or -1.
+int FirstErrorLine(const TMessagesItem& messages) {
+    int first = -1;
+    for (const auto& m : messages.MessageList())
+        if (m.Severity == msError && (first < 0 || m.Line - 1 < first)) first = m.Line - 1;
+    return first;
+}
+
 // The interface declarations of every unit under the folders.
 void LoadResolver(const std::vector<std::string>& folders, TModelUnitResolver& resolver,
                   std::ostream& err) {
+    int misread = 0;
     for (const std::string& folder : folders) {
         std::error_code ec;
         auto it = std::filesystem::recursive_directory_iterator(folder, ec);
@@ -47,9 +57,17 @@ void LoadResolver(const std::vector<std::string>& folders, TModelUnitResolver& r
             TDelphiModuleExplorer explorer;
             // Read whole: a unit with initialization code is never taken for unused.
             explorer.Explore(nullptr, false, loaded.decoded->text);
-            resolver.AddModule(*explorer.TakeModule());
+            // Past a syntax error the parser may have read a class's members as the unit's own
+            // declarations, and the unit would then be added for names such as Create or Count.
+            const int firstError = FirstErrorLine(explorer.Messages());
+            if (firstError >= 0) ++misread;
+            resolver.AddModule(*explorer.TakeModule(), firstError);
         }
     }
+    if (misread > 0)
+        err << "wayfinder: " << misread
+            << " file(s) under --path have syntax errors; below the first error of each, "
+               "completion uses only type declarations\n";
 }
 
 void CompleteUses(const TUsesArgs& args, TPascalModuleEditor& editor, TModuleItem& module,

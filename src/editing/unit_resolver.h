@@ -31,7 +31,9 @@ public:
 // variables, enumeration values).
 class TModelUnitResolver : public IUnitResolver {
 public:
-    void AddModule(const TModuleItem& module);
+    // From `untilLine` on (0-based; -1 for none) only types are taken: after a syntax error the
+    // model may hold another type's members as the unit's own routines and variables.
+    void AddModule(const TModuleItem& module, int untilLine = -1);
     std::string UnitOf(const std::string& identifier) override;
     std::vector<std::string> UnitsOf(const std::string& identifier) override;
     bool UnitSymbols(const std::string& unit, std::set<std::string>& upperNames) override;

@@ -133,6 +133,31 @@ TEST(UsesCommand, TakesEveryPascalExtensionAndNoOther) {
     }
 }
 
+TEST(UsesCommand, CompletionTakesNoRoutinesFromBelowASyntaxError) {
+    const fs::path dir = fs::temp_directory_path() / "wf_uses_complete_misread";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "lib");
+    // Free Pascal's generic syntax: the members may come out as the unit's own routines.
+    std::ofstream(dir / "lib" / "Odd.pp")
+        << "unit Odd;\ninterface\ntype\n  generic TWrap<T> = object\n    constructor Create;\n"
+           "    function Count: Integer;\n  end;\nimplementation\nend.\n";
+    const std::string text = "unit User;\n\ninterface\n\nimplementation\n\n"
+                             "procedure P;\nbegin\n  if Count > 0 then;\nend;\n\nend.\n";
+    const fs::path unit = dir / "User.pas";
+    std::ofstream(unit) << text;
+    TUsesArgs args;
+    args.File = unit.string();
+    args.Complete = true;
+    args.Paths = {(dir / "lib").string()};
+    std::ostringstream out, err;
+    ASSERT_EQ(RunUses(args, out, err), 0) << err.str();
+    std::ifstream in(unit);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), text) << out.str();
+    EXPECT_NE(err.str().find("1 file(s) under --path have syntax errors"), std::string::npos)
+        << err.str();
+    fs::remove_all(dir);
+}
+
 TEST(UsesCommand, CompletionFindsTheDeclaringUnits) {
     const fs::path dir = fs::temp_directory_path() / "wf_uses_complete";
     fs::remove_all(dir);
