@@ -145,6 +145,8 @@ TEST(UsesCommand, CompletionTakesNoRoutinesFromBelowASyntaxError) {
                              "procedure P;\nbegin\n  if Count > 0 then;\nend;\n\nend.\n";
     const fs::path unit = dir / "User.pas";
     std::ofstream(unit) << text;
+    RegisterPascalExplorer();
+    RegisterPascalEditor();
     TUsesArgs args;
     args.File = unit.string();
     args.Complete = true;
