@@ -12,6 +12,7 @@
 #include "editing/uses_clause_formatter.h"
 #include "editing/uses_clause_normalizer.h"
 #include "engine/model/module_item.h"
+#include "engine/tokens/data_types.h"
 
 #include <algorithm>
 #include <set>
@@ -56,6 +57,12 @@ int ProgramUsesLine(const TModuleItem& module, const TStringList& lines) {
 bool ContainsText(const std::vector<std::string>& names, const std::string& name) {
     return std::any_of(names.begin(), names.end(),
                        [&](const std::string& n) { return SameText(n, name); });
+}
+
+// Integer, string and the like come with the language, whatever other units redeclare them.
+bool IsBuiltInType(const std::string& name) {
+    const TDataType type = DataTypeOf(lanPascal, name);
+    return type != dtUser && type != dtVoid && SameText(DataTypePascalName(type), name);
 }
 
 // The upper-cased names of everything the module declares, at any depth.
@@ -298,7 +305,7 @@ TUsesCompletion TPascalModuleEditor::AutoCompleteUses(int first, int last, IUnit
                    ContainsUnit(FindUsesClause(msImplementation), unit);
         };
         for (const auto& [upper, usage] : usages(first, last)) {
-            if (own.count(upper)) continue; // the unit's own declaration answers for it
+            if (own.count(upper) || IsBuiltInType(upper)) continue; // no unit needed
             std::vector<std::string> units;
             for (std::string& unit : resolver.UnitsOf(upper))
                 if (!SameText(unit, "System") && !SameText(unit, "SysInit") &&

@@ -221,12 +221,16 @@ TEST(UsesClauseEditing, CompletionPrefersAUsedUnitAndReportsAmbiguity) {
              "unit CocoaInt;\ninterface\ntype TBox = class end;\nimplementation\nend.\n",
              "unit DupA;\ninterface\nconst Shared = 1;\nimplementation\nend.\n",
              "unit DupB;\ninterface\nconst Shared = 2;\nimplementation\nend.\n",
+             // Built-in types redeclared by two units need neither.
+             "unit MyTypes;\ninterface\ntype Integer = LongInt;\nimplementation\nend.\n",
+             "unit OldTypes;\ninterface\ntype Integer = SmallInt;\nimplementation\nend.\n",
          }) {
         units.push_back(ParseUnit(text));
         resolver.AddModule(*units.back());
     }
     Unit u("unit U;\r\ninterface\r\nuses CocoaInt;\r\nimplementation\r\n"
-           "procedure P;\r\nvar B: TBox;\r\nbegin\r\n  if Shared > 0 then;\r\nend;\r\nend.\r\n");
+           "procedure P;\r\nvar B: TBox; I: Integer;\r\nbegin\r\n  if Shared > 0 "
+           "then;\r\nend;\r\nend.\r\n");
     std::vector<std::string> told;
     u.editor->SetInform([&](const std::string& m) { told.push_back(m); });
     TUsesCompletion done = CompleteBothSections(u, resolver);
