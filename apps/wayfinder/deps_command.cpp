@@ -10,6 +10,7 @@
 #include "common/format.h"
 #include "common/text.h"
 #include "common/text_loading.h"
+#include "report_targets.h"
 
 #include <filesystem>
 #include <iostream>
@@ -143,6 +144,12 @@ int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
     PrintSummary(analyzer, out);
     if (!root || !root->Found()) {
         err << "wayfinder deps: root file not found: " << analyzer.Project().RootFile() << "\n";
+        return 1;
+    }
+    if (std::string clash = ReportOverSource(analyzer, {o.project, analyzer.Project().RootFile()},
+                                             {o.usesReport, o.cyclesReport, o.ldp, o.dsmHtml});
+        !clash.empty()) {
+        err << "wayfinder deps: " << clash << "\n";
         return 1;
     }
 

@@ -20,6 +20,7 @@
 #include "settings/settings_store.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace wf::cli {
@@ -66,6 +67,17 @@ void LoadEditingSettings(const TEditCommandOptions& options) {
         if (!done) throw CLI::ValidationError("--option", Format("unknown option \"%s\"", name));
     }
 }
+
+namespace {
+
+// Saving replaces the file by a new one, so other hard links to it keep the old text.
+uintmax_t OtherHardLinks(const std::string& file) {
+    std::error_code ec;
+    const uintmax_t links = std::filesystem::hard_link_count(file, ec);
+    return !ec && links > 1 ? links - 1 : 0;
+}
+
+} // namespace
 
 int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TEditAction& action,
              std::ostream& out, std::ostream& err) {
@@ -127,10 +139,14 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
         err << "wayfinder: " << file << " changed on disk while it was edited; nothing written\n";
         return 1;
     }
+    const uintmax_t otherLinks = OtherHardLinks(file);
     if (!workspace.Save(file, &error)) {
-        err << "wayfinder: " << error << "\n";
+        err << "wayfinder: " << error << "; nothing written\n";
         return 1;
     }
+    if (otherLinks > 0)
+        err << "wayfinder: note: " << file << " was replaced; its " << otherLinks
+            << " other hard link(s) keep the old text\n";
     return 0;
 }
 

@@ -1,26 +1,45 @@
 #include "uses_command.h"
 
 #include "common/exceptions.h"
+#include "common/format.h"
 #include "common/text.h"
 #include "common/text_loading.h"
 #include "editing/pascal_editor_service.h"
 #include "editing/pascal_module_editor.h"
 #include "editing/sorting_options.h"
 #include "editing/unit_resolver.h"
+#include "editing/uses_clause_normalizer.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace wf::cli {
 
 namespace {
 
+bool ContainsText(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return SameText(n, Trim(name)); });
+}
+
+// The 0-based line of the first syntax error, or -1.
+int FirstErrorLine(const TMessagesItem& messages) {
+    int first = -1;
+    for (const auto& m : messages.MessageList())
+        if (m.Severity == msError && (first < 0 || m.Line - 1 < first)) first = m.Line - 1;
+    return first;
+}
+
 // The interface declarations of every unit under the folders.
 void LoadResolver(const std::vector<std::string>& folders, TModelUnitResolver& resolver,
                   std::ostream& err) {
+    int misread = 0;
     for (const std::string& folder : folders) {
         std::error_code ec;
         auto it = std::filesystem::recursive_directory_iterator(folder, ec);
@@ -38,9 +57,17 @@ void LoadResolver(const std::vector<std::string>& folders, TModelUnitResolver& r
             TDelphiModuleExplorer explorer;
             // Read whole: a unit with initialization code is never taken for unused.
             explorer.Explore(nullptr, false, loaded.decoded->text);
-            resolver.AddModule(*explorer.TakeModule());
+            // Past a syntax error the parser may have read a class's members as the unit's own
+            // declarations, and the unit would then be added for names such as Create or Count.
+            const int firstError = FirstErrorLine(explorer.Messages());
+            if (firstError >= 0) ++misread;
+            resolver.AddModule(*explorer.TakeModule(), firstError);
         }
     }
+    if (misread > 0)
+        err << "wayfinder: " << misread
+            << " file(s) under --path have syntax errors; below the first error of each, "
+               "completion uses only type declarations\n";
 }
 
 void CompleteUses(const TUsesArgs& args, TPascalModuleEditor& editor, TModuleItem& module,
@@ -55,13 +82,30 @@ void CompleteUses(const TUsesArgs& args, TPascalModuleEditor& editor, TModuleIte
     const TAutoFixMode remove = args.RemoveUnused ? afmEnabled : afmDisabled;
     const int toEnd = INT32_MAX; // completion reads up to the last line there is
     if (module.IntfLineNr() >= 0 && module.ImplLineNr() > module.IntfLineNr()) {
-        // The implementation first: completing the interface moves the lines below it.
-        editor.AutoCompleteUses(module.ImplLineNr() + 1, toEnd, resolver, remove);
+        // The interface first: what it needs goes (or moves) up, and the implementation then
+        // finds those units used. The edits keep the model's lines current.
         editor.AutoCompleteUses(module.IntfLineNr() + 1, module.ImplLineNr() - 1, resolver,
                                 afmDisabled);
+        editor.AutoCompleteUses(module.ImplLineNr() + 1, toEnd, resolver, remove);
     } else {
         editor.AutoCompleteUses(0, toEnd, resolver, afmDisabled);
     }
+}
+
+// The section whose uses clause names the unit, if any. A program has one clause, which counts
+// as the implementation's: --remove takes units from it.
+std::optional<TModuleSectionKind> ClauseOf(TPascalModuleEditor& editor, const std::string& unit) {
+    const TUsesClause* impl = editor.FindUsesClause(msImplementation);
+    if (impl && ContainsText(impl->Units(), unit)) return msImplementation;
+    const TUsesClause* intf = editor.FindUsesClause(msInterface);
+    if (intf && ContainsText(intf->Units(), unit)) return msInterface;
+    return std::nullopt;
+}
+
+const char* ClauseName(TPascalModuleEditor& editor, TModuleSectionKind section) {
+    if (editor.FindUsesClause(msInterface) == editor.FindUsesClause(msImplementation))
+        return "uses clause";
+    return section == msInterface ? "interface uses clause" : "implementation uses clause";
 }
 
 void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out, std::ostream& err) {
@@ -70,10 +114,25 @@ void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out, std::os
     const TModuleSectionKind section =
         SameText(args.Section, "implementation") ? msImplementation : msInterface;
     if (!args.Remove.empty()) {
+        // A unit that the interface uses cannot leave the implementation clause; rather than
+        // remove the others alone, the whole command is refused.
+        for (const std::string& unit : args.Remove)
+            if (ClauseOf(editor, unit) == msInterface)
+                throw EVlmToolsException(
+                    Format("%s is in the interface uses clause; --remove takes units from the "
+                           "implementation clause only",
+                           Trim(unit)));
         auto removed = editor.RemoveUnitsFromImplementationUses(args.Remove);
         if (!removed.empty()) out << "Removed: " << Join(removed, ", ") << "\n";
+        for (const std::string& unit : args.Remove)
+            if (!ClauseOf(editor, unit) && !ContainsText(removed, unit))
+                out << Trim(unit) << " is in no uses clause; nothing to remove\n";
     }
     if (!args.Add.empty()) {
+        for (const std::string& unit : args.Add)
+            if (auto clause = ClauseOf(editor, unit))
+                out << Trim(unit) << " is already in the " << ClauseName(editor, *clause)
+                    << "; not added\n";
         auto added = editor.AddUnitsToUses(args.Add, section);
         if (!added.empty()) out << "Added: " << Join(added, ", ") << "\n";
     }
@@ -86,6 +145,16 @@ void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out, std::os
 } // namespace
 
 int RunUses(const TUsesArgs& args, std::ostream& out, std::ostream& err) {
+    // A name that is not a unit name would be written into the clause as it stands and break the
+    // unit (a ";" from a deps search path is the likely slip), so the command stops first.
+    for (const auto* names : {&args.Add, &args.Remove})
+        for (const std::string& name : *names)
+            if (!IsUnitName(Trim(name))) {
+                err << "wayfinder: \"" << name
+                    << "\" is not a unit name (identifiers joined by dots, as in System.SysUtils; "
+                       "separate several with commas); nothing changed\n";
+                return 2;
+            }
     return EditFile(
         args.File, args.Edit.DryRun, true, [&](TEditContext& c) { EditUses(args, c, out, err); },
         out, err);

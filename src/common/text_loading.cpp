@@ -1,5 +1,6 @@
 #include "common/text_loading.h"
 
+#include "common/format.h"
 #include "common/utf8.h"
 
 #include <cerrno>
@@ -56,6 +57,29 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
+// The Windows-1252 byte of a code point, or -1 when there is none.
+int ToWindows1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c) return 0x80 + i;
+    return -1;
+}
+
+void AppendUtf16(std::string& out, char32_t c, bool bigEndian) {
+    auto unit = [&](char32_t u) {
+        char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out.push_back(bigEndian ? hi : lo);
+        out.push_back(bigEndian ? lo : hi);
+    };
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        unit(0xD800 + (c >> 10));
+        unit(0xDC00 + (c & 0x3FF));
+    } else {
+        unit(c);
+    }
+}
+
 } // namespace
 
 const char* EncodingName(SourceEncoding e) {
@@ -100,6 +124,49 @@ DecodedText DecodeSourceBytes(std::string_view bytes) {
         r.encoding = SourceEncoding::Windows1252;
     }
     return r;
+}
+
+bool EncodeSourceText(std::string_view text, SourceEncoding encoding, std::string& bytes,
+                      std::string& error) {
+    bytes.clear();
+    switch (encoding) {
+    case SourceEncoding::Utf8: bytes.assign(text); return true;
+    case SourceEncoding::Utf8Bom: bytes = "\xEF\xBB\xBF" + std::string(text); return true;
+    case SourceEncoding::Utf16LE:
+    case SourceEncoding::Utf16BE: {
+        const bool bigEndian = encoding == SourceEncoding::Utf16BE;
+        bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        bytes.reserve(2 + text.size() * 2);
+        for (size_t i = 0; i < text.size();) {
+            int len = 1;
+            AppendUtf16(bytes, utf8::Decode(text, i, len), bigEndian);
+            i += static_cast<size_t>(len);
+        }
+        return true;
+    }
+    case SourceEncoding::Windows1252: {
+        bytes.reserve(text.size());
+        int line = 1;
+        for (size_t i = 0; i < text.size();) {
+            const size_t start = i;
+            int len = 1;
+            const char32_t c = utf8::Decode(text, i, len);
+            i += static_cast<size_t>(len);
+            if (c == '\n') ++line;
+            const int b = ToWindows1252(c);
+            if (b < 0) {
+                error = Format("line %d holds \"%s\" (U+%04X), which %s cannot represent", line,
+                               text.substr(start, i - start), static_cast<unsigned>(c),
+                               EncodingName(encoding));
+                bytes.clear();
+                return false;
+            }
+            bytes.push_back(static_cast<char>(b));
+        }
+        return true;
+    }
+    }
+    return false;
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
@@ -150,33 +217,74 @@ LoadResult LoadTextFile(const std::string& path) {
     return r;
 }
 
+namespace {
+
+// The file that `path` names once symbolic links are followed. A broken link leads to the name
+// it points at (so that writing creates it, as a shell redirection would); a loop is an error.
+bool FollowLinks(const std::string& path, std::string& target, std::string& error) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        link.resize(static_cast<size_t>(n));
+        if (link.empty() || link[0] != '/') {
+            size_t slash = target.rfind('/');
+            if (slash != std::string::npos) link = target.substr(0, slash + 1) + link;
+        }
+        target = std::move(link);
+    }
+    error = std::strerror(ELOOP);
+    return false;
+}
+
+} // namespace
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) {
-    std::string tmp = path + ".wf-tmp-" + std::to_string(::getpid());
+    std::string target;
+    if (!FollowLinks(path, target, error)) return false;
+    std::string tmp = target + ".wf-tmp-" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
+    auto fail = [&](const std::string& reason) {
+        error = reason;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (::stat(target.c_str(), &st) == 0) {
+        // The new file takes the place of the old one: same owner, group and permissions (the
+        // mode after the owner, since changing the owner clears set-user-ID bits).
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+            return fail(
+                Format("cannot keep the owner and group of %s (%s)", target, std::strerror(errno)));
+        if (::fchmod(fd, st.st_mode & 07777) != 0) return fail(std::strerror(errno));
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
+            return fail(std::strerror(errno));
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) return fail(std::strerror(errno));
+    if (::close(fd) != 0) {
         error = std::strerror(errno);
         ::unlink(tmp.c_str());
         return false;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
         error = std::strerror(errno);
         ::unlink(tmp.c_str());
         return false;

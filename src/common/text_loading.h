@@ -19,6 +19,12 @@ struct DecodedText {
 
 DecodedText DecodeSourceBytes(std::string_view bytes);
 
+// The bytes of UTF-8 text in `encoding`, with the byte-order mark that the encoding implies, so
+// that a decoded file is written back byte for byte as it was read. Answers false with a reason
+// (the line and the character) when a character has no representation in the encoding.
+bool EncodeSourceText(std::string_view text, SourceEncoding encoding, std::string& bytes,
+                      std::string& error);
+
 struct LoadResult {
     std::optional<DecodedText> decoded;
     std::string error; // set when the file could not be read
@@ -30,7 +36,10 @@ LoadResult LoadTextFile(const std::string& path);
 // Reads a file's raw bytes; returns false with an error text on failure.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
 
-// Writes a file atomically: a temporary file in the same folder renamed over the target.
+// Writes a file atomically: a temporary file in the same folder renamed over the target. A
+// symbolic link is followed to the file it names, which is the one replaced; the replacement
+// keeps the owner, group and permissions of the file it replaces (refused when the owner or group
+// cannot be kept). Other hard links to the replaced file keep its old content.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error);
 
 } // namespace wf

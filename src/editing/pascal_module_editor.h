@@ -25,6 +25,10 @@ enum TAutoFixMode { afmConfirm, afmEnabled, afmDisabled };
 
 struct TUsesCompletion {
     std::vector<std::string> Added, Removed;
+    // Units moved from the implementation clause up to the interface clause.
+    std::vector<std::string> Moved;
+    // One message per name that several units declare and none of them is used.
+    std::vector<std::string> Ambiguous;
 };
 
 // Flags of Rearrange.
@@ -105,8 +109,11 @@ public:
     // Rewrites the clause in the formatter's layout, entries normalised.
     void FormatUsesClause(TUsesClause& clause, bool singleLine);
     // Adds the units that declare the identifiers of lines [first, last] to the clause of the
-    // section the lines lie in; then removes the implementation clause's units that the
-    // implementation no longer uses, by `removeMode`. Tells the developer what changed.
+    // section the lines lie in (the unit's own declarations need none; a used unit answers for
+    // a name several units declare, otherwise the name is reported, not guessed; a unit that
+    // interface lines need moves up from the implementation clause); then removes the
+    // implementation clause's units that the implementation no longer uses, by `removeMode`. Tells
+    // the developer what changed.
     TUsesCompletion AutoCompleteUses(int first, int last, IUnitResolver& resolver,
                                      TAutoFixMode removeMode);
     // Moves a unit to the other section's clause.

@@ -1,5 +1,6 @@
 // Editing the uses clauses of a Delphi unit: formatting, adding, removing and moving units.
 #include "common/exceptions.h"
+#include "common/format.h"
 #include "common/text.h"
 #include "common/utf8.h"
 #include "editing/module_editor_options.h"
@@ -11,6 +12,7 @@
 #include "editing/uses_clause_formatter.h"
 #include "editing/uses_clause_normalizer.h"
 #include "engine/model/module_item.h"
+#include "engine/tokens/data_types.h"
 
 #include <algorithm>
 #include <set>
@@ -50,6 +52,32 @@ int ProgramUsesLine(const TModuleItem& module, const TStringList& lines) {
             if (SameText(word, keyword)) return above;
     }
     return line;
+}
+
+bool ContainsText(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return SameText(n, name); });
+}
+
+// Integer, string and the like come with the language, whatever other units redeclare them.
+bool IsBuiltInType(const std::string& name) {
+    const TDataType type = DataTypeOf(lanPascal, name);
+    return type != dtUser && type != dtVoid && SameText(DataTypePascalName(type), name);
+}
+
+// The upper-cased names of everything the module declares, at any depth.
+std::set<std::string> DeclaredNames(const TModuleItem& module) {
+    std::set<std::string> names;
+    std::vector<const TCodeItem*> pending{&module};
+    while (!pending.empty()) {
+        const TCodeItem* item = pending.back();
+        pending.pop_back();
+        item->ForEachChild([&](TCodeItem* c) {
+            if (!c->Name().empty()) names.insert(UpperCase(c->Name()));
+            pending.push_back(c);
+        });
+    }
+    return names;
 }
 
 } // namespace
@@ -257,23 +285,62 @@ TUsesCompletion TPascalModuleEditor::AutoCompleteUses(int first, int last, IUnit
         for (int l = std::max(from, 0); l <= to && GetLine(l, text); ++l) out.push_back(text);
         return out;
     };
-    auto identifiers = [&](int from, int to) {
-        std::set<std::string> names;
+    auto usages = [&](int from, int to) {
         std::vector<std::string> lines = linesOf(from, to);
         TPascalParamDetector detector(lines, {0, 1}, {int(lines.size()), 1});
-        for (const auto& [upper, usage] : detector.Usages()) names.insert(upper);
+        return detector.Usages();
+    };
+    auto identifiers = [&](int from, int to) {
+        std::set<std::string> names;
+        for (const auto& [upper, usage] : usages(from, to)) names.insert(upper);
         return names;
     };
     InEdit([&] {
-        std::vector<std::string> wanted;
-        for (const std::string& name : identifiers(first, last)) {
-            std::string unit = resolver.UnitOf(name);
-            if (unit.empty() || SameText(unit, "System") || SameText(unit, "SysInit") ||
-                SameText(unit, module->Name()) || module->FindType(name, ~0u))
+        const TModuleSectionKind section = SectionOfLine(first);
+        const std::set<std::string> own = DeclaredNames(*module);
+        std::vector<std::string> wanted, moveUp;
+        std::vector<std::pair<std::string, std::vector<std::string>>> ambiguous;
+        auto isUsed = [&](const std::string& unit) {
+            return ContainsUnit(FindUsesClause(msInterface), unit) ||
+                   ContainsUnit(FindUsesClause(msImplementation), unit);
+        };
+        for (const auto& [upper, usage] : usages(first, last)) {
+            if (own.count(upper) || IsBuiltInType(upper)) continue; // no unit needed
+            std::vector<std::string> units;
+            for (std::string& unit : resolver.UnitsOf(upper))
+                if (!SameText(unit, "System") && !SameText(unit, "SysInit") &&
+                    !SameText(unit, module->Name()))
+                    units.push_back(std::move(unit));
+            if (units.empty()) continue;
+            auto used = std::find_if(units.begin(), units.end(), isUsed);
+            if (used != units.end()) {
+                // What the interface names must be in the interface clause, or the unit does
+                // not compile.
+                if (section == msInterface && HasInterfaceSection(*module) &&
+                    !ContainsUnit(FindUsesClause(msInterface), *used) &&
+                    !ContainsText(moveUp, *used))
+                    moveUp.push_back(*used);
                 continue;
-            wanted.push_back(unit);
+            }
+            if (units.size() > 1)
+                ambiguous.emplace_back(usage.Name, std::move(units));
+            else if (!ContainsText(wanted, units.front()))
+                wanted.push_back(units.front());
         }
-        result.Added = AddUnitsToUses(wanted, SectionOfLine(first));
+        // A name that several units declare is settled by one of them that is added anyway;
+        // otherwise choosing would be a guess, so the developer is told instead.
+        for (const auto& [name, units] : ambiguous) {
+            if (std::any_of(units.begin(), units.end(),
+                            [&](const std::string& u) { return ContainsText(wanted, u); }))
+                continue;
+            result.Ambiguous.push_back(Format(genmsg::kAmbiguousUnit, name, Join(units, ", ")));
+            if (inform_) inform_(result.Ambiguous.back());
+        }
+        for (const std::string& unit : moveUp) MoveUnit(unit, msInterface);
+        result.Moved = moveUp;
+        if (!result.Moved.empty() && inform_)
+            inform_(genmsg::kMovedToInterfaceUses + Join(result.Moved, ", "));
+        result.Added = AddUnitsToUses(wanted, section);
         if (!result.Added.empty() && inform_)
             inform_(genmsg::kAutoCompletedUses + Join(result.Added, ", "));
 

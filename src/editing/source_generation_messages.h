@@ -22,6 +22,8 @@ inline constexpr const char* kUsesHasDirectives =
 inline constexpr const char* kUsesUnsupportedToken =
     "%s cannot be normalized: Unsupported token \"%s\"";
 inline constexpr const char* kAutoCompletedUses = "Auto Completed uses clause. Added: ";
+inline constexpr const char* kMovedToInterfaceUses = "Moved to the interface uses clause: ";
+inline constexpr const char* kAmbiguousUnit = "%s is declared by %s; none added";
 inline constexpr const char* kConfirmRemoveFromImplUses =
     "Remove module(s) from implementation uses clause?\r\n\r\n";
 inline constexpr const char* kAutoRemovedFromImplUses =

@@ -6,7 +6,7 @@
 
 namespace wf {
 
-void TModelUnitResolver::AddModule(const TModuleItem& module) {
+void TModelUnitResolver::AddModule(const TModuleItem& module, int untilLine) {
     if (module.Name().empty() || module.ModuleType() != mtUnit) return;
     const std::string unit = UpperCase(module.Name());
     // A unit may be used without any of its names in the code: for what it does when loaded
@@ -22,14 +22,20 @@ void TModelUnitResolver::AddModule(const TModuleItem& module) {
     if (usedUnnamed) usedUnnamed_.insert(unit);
     std::set<std::string>& names = units_[unit];
     const int impl = module.ImplLineNr() >= 0 ? module.ImplLineNr() : INT32_MAX;
+    const int reliable = untilLine >= 0 ? untilLine : INT32_MAX;
     auto add = [&](const TCodeItem& item) {
         if (item.Name().empty()) return;
         std::string upper = UpperCase(item.Name());
-        names.insert(upper);
-        unitOf_.try_emplace(std::move(upper), module.Name()); // the first unit wins
+        if (!names.insert(upper).second) return; // overloads name the unit once
+        unitsOf_[std::move(upper)].push_back(module.Name());
     };
     module.ForEachChild([&](TCodeItem* c) {
         if (c->LineNr() < 0 || c->LineNr() >= impl) return;
+        // Past the error only types count: routines, variables and properties there may be
+        // members of a type the parser did not understand.
+        if (c->LineNr() >= reliable &&
+            !InKinds(kTypeKinds | kDelegateKinds | Kinds(ckEnum), c->Kind()))
+            return;
         if (InKinds(Kinds(ckUses, ckModuleSection, ckCodeSection, ckVisibility, ckVlmTag),
                     c->Kind()))
             return;
@@ -39,8 +45,13 @@ void TModelUnitResolver::AddModule(const TModuleItem& module) {
 }
 
 std::string TModelUnitResolver::UnitOf(const std::string& identifier) {
-    auto it = unitOf_.find(UpperCase(identifier));
-    return it == unitOf_.end() ? std::string() : it->second;
+    auto it = unitsOf_.find(UpperCase(identifier));
+    return it == unitsOf_.end() ? std::string() : it->second.front();
+}
+
+std::vector<std::string> TModelUnitResolver::UnitsOf(const std::string& identifier) {
+    auto it = unitsOf_.find(UpperCase(identifier));
+    return it == unitsOf_.end() ? std::vector<std::string>{} : it->second;
 }
 
 bool TModelUnitResolver::UnitSymbols(const std::string& unit, std::set<std::string>& upperNames) {

@@ -6,9 +6,18 @@
 #include "editing/source_generation_messages.h"
 #include "editing/string_list.h"
 #include "engine/model/module_item.h"
+#include "engine/model/source_language.h"
 #include "engine/tokens/pascal_tokenizer.h"
 
 namespace wf {
+
+bool IsUnitName(std::string_view name) {
+    static const TPascalIdentValidator identifiers;
+    if (name.empty()) return false;
+    for (const std::string& part : Split(name, '.'))
+        if (!identifiers.IsValidIdent(part)) return false;
+    return true;
+}
 
 std::string UsesClauseTitle(const TUsesClause& clause) {
     return Format("Uses clause at line %d", clause.LineNr() + 1);

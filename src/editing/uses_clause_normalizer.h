@@ -2,6 +2,7 @@
 // Reads a uses clause back from the lines of its unit: where its keyword and its closing ";"
 // stand, and its entries in the normal form "Name", "Name in 'File.pas'" or "Name as Alias".
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wf {
@@ -24,6 +25,9 @@ struct TUsesClauseText {
 // compiler directives or anything but names, "in" file names, "as" aliases and commas raises
 // EVlmToolsException; without it such tokens are passed over and only the positions count.
 TUsesClauseText ReadUsesClause(const TStringList& lines, const TUsesClause& clause, bool strict);
+
+// A unit name as a uses clause may hold it: identifiers joined by dots ("System.SysUtils").
+bool IsUnitName(std::string_view name);
 
 // The name messages give the clause: "Uses clause at line N".
 std::string UsesClauseTitle(const TUsesClause& clause);

@@ -23,13 +23,6 @@ TModuleKind KindOfFile(const std::string& fileName) {
     return TModuleKind::mkUnit;
 }
 
-// Saves in UTF-8; a file that came in another encoding gets a byte-order mark so that every
-// reader takes it as UTF-8 from now on.
-std::string EncodeForSave(const THostEditBuffer& buffer) {
-    bool plainUtf8 = buffer.Encoding() == SourceEncoding::Utf8;
-    return plainUtf8 ? buffer.Text() : "\xEF\xBB\xBF" + buffer.Text();
-}
-
 } // namespace
 
 std::string THostFileEditor::FileName() const {
@@ -181,8 +174,16 @@ bool THostWorkspace::Save(const std::string& fileName, std::string* error) {
     }
     module.Notifiers().Fire([](IModuleNotifier& n) { n.BeforeSave(); });
     buffer.Notifiers().Fire([](IEditorNotifier& n) { n.BeforeSave(); });
-    std::string writeError;
-    if (!WriteFileAtomic(buffer.FileName(), EncodeForSave(buffer), writeError)) {
+    // A file is written in the encoding it was read in: older compilers read no other, and a
+    // changed encoding would show every non-ASCII line as changed in version control.
+    std::string bytes, writeError;
+    if (!EncodeSourceText(buffer.Text(), buffer.Encoding(), bytes, writeError)) {
+        if (error)
+            *error = Format("Cannot save %s: %s; the file keeps its encoding", buffer.FileName(),
+                            writeError);
+        return false;
+    }
+    if (!WriteFileAtomic(buffer.FileName(), bytes, writeError)) {
         if (error) *error = Format("Cannot save %s: %s", buffer.FileName(), writeError);
         return false;
     }

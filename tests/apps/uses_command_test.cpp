@@ -84,6 +84,82 @@ TEST(UsesCommand, ReadOnlyFilesAreLeftAlone) {
     EXPECT_EQ(unit.Read(), kUnit);
 }
 
+TEST(UsesCommand, RefusesWhatIsNotAUnitNameAndSaysWhenThereIsNothingToDo) {
+    struct Case {
+        std::vector<std::string> add, remove;
+        int exitCode;
+        std::string message; // on the output when the command succeeded, else on the errors
+        bool changes;
+    };
+    const Case cases[] = {
+        {{"SysUtils;Classes"}, {}, 2, "\"SysUtils;Classes\" is not a unit name", false},
+        {{"Foo Bar"}, {}, 2, "\"Foo Bar\" is not a unit name", false},
+        {{"{c}"}, {}, 2, "\"{c}\" is not a unit name", false},
+        {{"1abc"}, {}, 2, "\"1abc\" is not a unit name", false},
+        {{"Math"}, {"A."}, 2, "\"A.\" is not a unit name", false},
+        {{"begin"}, {}, 2, "\"begin\" is not a unit name", false},
+        {{"Classes"}, {}, 0, "Classes is already in the interface uses clause", false},
+        {{}, {"Classes"}, 1, "Classes is in the interface uses clause", false},
+        {{}, {"Nowhere"}, 0, "Nowhere is in no uses clause", false},
+        {{"System.Math", "Unit_2"}, {}, 0, "Added: System.Math, Unit_2", true},
+    };
+    for (const Case& c : cases) {
+        TempUnit unit(kUnit);
+        TUsesArgs args;
+        args.File = unit.path.string();
+        args.Add = c.add;
+        args.Remove = c.remove;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunUses(args, out, err), c.exitCode) << c.message << "\n" << err.str();
+        const std::string said = c.exitCode == 0 ? out.str() : err.str();
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_EQ(unit.Read() != kUnit, c.changes) << c.message;
+    }
+}
+
+TEST(UsesCommand, TakesEveryPascalExtensionAndNoOther) {
+    for (const char* ext : {".pp", ".lpr", ".dpr", ".txt"}) {
+        TempUnit unit(kUnit);
+        const fs::path renamed = fs::path(unit.path).replace_extension(ext);
+        fs::rename(unit.path, renamed);
+        TUsesArgs args;
+        args.File = renamed.string();
+        args.Add = {"Math"};
+        std::ostringstream out, err;
+        const bool pascal = std::string(ext) != ".txt";
+        EXPECT_EQ(RunUses(args, out, err), pascal ? 0 : 1) << ext << ": " << err.str();
+        EXPECT_EQ(out.str().find("Added: Math") != std::string::npos, pascal) << ext;
+        fs::remove(renamed);
+    }
+}
+
+TEST(UsesCommand, CompletionTakesNoRoutinesFromBelowASyntaxError) {
+    const fs::path dir = fs::temp_directory_path() / "wf_uses_complete_misread";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "lib");
+    // Free Pascal's generic syntax: the members may come out as the unit's own routines.
+    std::ofstream(dir / "lib" / "Odd.pp")
+        << "unit Odd;\ninterface\ntype\n  generic TWrap<T> = object\n    constructor Create;\n"
+           "    function Count: Integer;\n  end;\nimplementation\nend.\n";
+    const std::string text = "unit User;\n\ninterface\n\nimplementation\n\n"
+                             "procedure P;\nbegin\n  if Count > 0 then;\nend;\n\nend.\n";
+    const fs::path unit = dir / "User.pas";
+    std::ofstream(unit) << text;
+    RegisterPascalExplorer();
+    RegisterPascalEditor();
+    TUsesArgs args;
+    args.File = unit.string();
+    args.Complete = true;
+    args.Paths = {(dir / "lib").string()};
+    std::ostringstream out, err;
+    ASSERT_EQ(RunUses(args, out, err), 0) << err.str();
+    std::ifstream in(unit);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), text) << out.str();
+    EXPECT_NE(err.str().find("1 file(s) under --path have syntax errors"), std::string::npos)
+        << err.str();
+    fs::remove_all(dir);
+}
+
 TEST(UsesCommand, CompletionFindsTheDeclaringUnits) {
     const fs::path dir = fs::temp_directory_path() / "wf_uses_complete";
     fs::remove_all(dir);

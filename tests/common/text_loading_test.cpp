@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace wf {
 
@@ -49,6 +52,65 @@ TEST(TextLoading, MissingFileGivesReasonAndAtomicWriteReplaces) {
     EXPECT_EQ(loaded.decoded->text, "two");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
     std::filesystem::remove_all(dir);
+}
+
+TEST(TextLoading, EncodesBackToTheBytesThatWereRead) {
+    const std::string inputs[] = {
+        "unit A;",
+        "\xEF\xBB\xBFunit \xC3\x84; // \xE2\x82\xAC",
+        std::string("\xFF\xFEu\0\xC4\0\x3D\xD8\x00\xDE\r\0\n\0", 14),
+        std::string("\xFE\xFF\0u\0\xC4\xD8\x3D\xDE\x00", 10),
+        // Every byte that Windows-1252 gives a meaning to, and the five it leaves undefined.
+        "x := '\x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xE4\xFF';",
+    };
+    for (const std::string& bytes : inputs) {
+        DecodedText d = DecodeSourceBytes(bytes);
+        std::string written, error;
+        ASSERT_TRUE(EncodeSourceText(d.text, d.encoding, written, error)) << error;
+        EXPECT_EQ(written, bytes) << EncodingName(d.encoding);
+    }
+}
+
+TEST(TextLoading, RefusesCharactersTheEncodingCannotHold) {
+    std::string written, error;
+    EXPECT_FALSE(
+        EncodeSourceText("a\r\nb := '\xCE\xA9';", SourceEncoding::Windows1252, written, error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    EXPECT_NE(error.find("U+03A9"), std::string::npos) << error;
+    EXPECT_NE(error.find("Windows-1252"), std::string::npos) << error;
+    // UTF-16 holds everything.
+    EXPECT_TRUE(EncodeSourceText("\xCE\xA9", SourceEncoding::Utf16LE, written, error));
+    EXPECT_EQ(written, std::string("\xFF\xFE\xA9\x03", 4));
+}
+
+TEST(TextLoading, AtomicWriteGoesThroughLinksAndKeepsOwnerAndMode) {
+    namespace fs = std::filesystem;
+    auto dir = fs::temp_directory_path() / ("wf_link_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "real");
+    const std::string target = (dir / "real" / "a.pas").string();
+    std::ofstream(target) << "old";
+    ::chmod(target.c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    }
+    // A relative link to a link: both stay links and the file they lead to gets the text.
+    fs::create_symlink("real/a.pas", dir / "first.pas");
+    fs::create_symlink("first.pas", dir / "second.pas");
+    std::string err;
+    ASSERT_TRUE(WriteFileAtomic((dir / "second.pas").string(), "new", err)) << err;
+    EXPECT_TRUE(fs::is_symlink(dir / "second.pas"));
+    EXPECT_TRUE(fs::is_symlink(dir / "first.pas"));
+    EXPECT_EQ(LoadTextFile(target).decoded->text, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 1); // no temporary left
+    fs::remove_all(dir);
 }
 
 } // namespace wf

@@ -9,6 +9,7 @@
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -170,6 +171,74 @@ TEST(UsesClauseEditing, CompletionAddsDeclaringUnitsAndDropsUnusedOnes) {
     const std::string before = u.lines.Text();
     u.editor->AutoCompleteUses(4, 9, resolver, afmDisabled);
     EXPECT_EQ(u.lines.Text(), before);
+}
+
+// Completes the interface, then the implementation, as the command does.
+TUsesCompletion CompleteBothSections(Unit& u, IUnitResolver& resolver) {
+    const int intf = u.module->IntfLineNr(), impl = u.module->ImplLineNr();
+    TUsesCompletion done = u.editor->AutoCompleteUses(intf + 1, impl - 1, resolver, afmDisabled);
+    TUsesCompletion second =
+        u.editor->AutoCompleteUses(u.module->ImplLineNr() + 1, INT32_MAX, resolver, afmDisabled);
+    for (Lines TUsesCompletion::*list : {&TUsesCompletion::Added, &TUsesCompletion::Ambiguous})
+        (done.*list).insert((done.*list).end(), (second.*list).begin(), (second.*list).end());
+    return done;
+}
+
+TEST(UsesClauseEditing, CompletionPutsWhatTheInterfaceNeedsIntoTheInterface) {
+    TModelUnitResolver resolver;
+    std::vector<std::unique_ptr<TModuleItem>> units;
+    for (const char* text : {
+             "unit Forms;\ninterface\ntype TForm = class end;\nimplementation\nend.\n",
+             "unit Things;\ninterface\ntype TThing = class end;\nimplementation\nend.\n",
+             "unit Lists;\ninterface\ntype TList = class end;\nimplementation\nend.\n",
+             // Declares what the edited unit declares itself.
+             "unit Other;\ninterface\ntype TLocal = class end;\nconst Limit = 1;\n"
+             "implementation\nend.\n",
+         }) {
+        units.push_back(ParseUnit(text));
+        resolver.AddModule(*units.back());
+    }
+    Unit u("unit U;\r\ninterface\r\ntype\r\n  TAboutForm = class(TForm)\r\n"
+           "    procedure Go(T: TThing);\r\n  end;\r\n  TLocal = class end;\r\n"
+           "implementation\r\nuses Things;\r\nconst Limit = 2;\r\n"
+           "procedure TAboutForm.Go(T: TThing);\r\nvar L: TLocal; A: TList;\r\nbegin\r\n"
+           "  if Limit > 0 then;\r\nend;\r\nend.\r\n");
+    TUsesCompletion done = CompleteBothSections(u, resolver);
+    EXPECT_EQ(done.Added, (Lines{"Forms", "Lists"}));
+    EXPECT_TRUE(done.Ambiguous.empty());
+    // Things moves up: the interface names TThing; the implementation clause keeps Lists only.
+    Lines intf = u.ReparsedUnits(msInterface);
+    std::sort(intf.begin(), intf.end());
+    EXPECT_EQ(intf, (Lines{"Forms", "Things"})) << u.lines.Text();
+    EXPECT_EQ(u.ReparsedUnits(msImplementation), (Lines{"Lists"})) << u.lines.Text();
+}
+
+TEST(UsesClauseEditing, CompletionPrefersAUsedUnitAndReportsAmbiguity) {
+    TModelUnitResolver resolver;
+    std::vector<std::unique_ptr<TModuleItem>> units;
+    for (const char* text : {
+             "unit Controls;\ninterface\ntype TBox = class end;\nimplementation\nend.\n",
+             "unit CocoaInt;\ninterface\ntype TBox = class end;\nimplementation\nend.\n",
+             "unit DupA;\ninterface\nconst Shared = 1;\nimplementation\nend.\n",
+             "unit DupB;\ninterface\nconst Shared = 2;\nimplementation\nend.\n",
+             // Built-in types redeclared by two units need neither.
+             "unit MyTypes;\ninterface\ntype Integer = LongInt;\nimplementation\nend.\n",
+             "unit OldTypes;\ninterface\ntype Integer = SmallInt;\nimplementation\nend.\n",
+         }) {
+        units.push_back(ParseUnit(text));
+        resolver.AddModule(*units.back());
+    }
+    Unit u("unit U;\r\ninterface\r\nuses CocoaInt;\r\nimplementation\r\n"
+           "procedure P;\r\nvar B: TBox; I: Integer;\r\nbegin\r\n  if Shared > 0 "
+           "then;\r\nend;\r\nend.\r\n");
+    std::vector<std::string> told;
+    u.editor->SetInform([&](const std::string& m) { told.push_back(m); });
+    TUsesCompletion done = CompleteBothSections(u, resolver);
+    EXPECT_TRUE(done.Added.empty());
+    EXPECT_EQ(done.Ambiguous, (Lines{"Shared is declared by DupA, DupB; none added"}));
+    EXPECT_EQ(told, done.Ambiguous);
+    EXPECT_EQ(u.ReparsedUnits(msInterface), (Lines{"CocoaInt"}));
+    EXPECT_TRUE(u.ReparsedUnits(msImplementation).empty());
 }
 
 TEST(UsesClausePresets, DefaultsAreWrittenOnceAndPresetsRoundTrip) {

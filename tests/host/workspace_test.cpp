@@ -1,3 +1,4 @@
+#include "common/text_loading.h"
 #include "host/temp_dir.h"
 #include "host/workspace.h"
 #include "ide/buffer_text.h"
@@ -206,7 +207,8 @@ TEST(HostWorkspace, OpensEncodedFilesAndReportsMissingOnes) {
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->Text(), "// Grüße\r\n");
     ASSERT_TRUE(ws.Save(legacy));
-    EXPECT_EQ(test::ReadFile(legacy), "\xEF\xBB\xBF// Grüße\r\n");
+    EXPECT_EQ(test::ReadFile(legacy), "// Gr\xFC\xDF"
+                                      "e\r\n");
 
     std::string error;
     EXPECT_EQ(ws.Open(dir.File("Missing.pas"), &error), nullptr);
@@ -217,6 +219,45 @@ TEST(HostWorkspace, OpensEncodedFilesAndReportsMissingOnes) {
     EXPECT_EQ(buffer->Text(), "changed");
     EXPECT_TRUE(buffer->Undo());
     EXPECT_EQ(buffer->Text(), "// Grüße\r\n");
+}
+
+TEST(HostWorkspace, SavesEditsInTheEncodingTheFileWasReadIn) {
+    struct Case {
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"// \xC4\r\n", "// \xC4\r\n// \x80\r\n"}, // Windows-1252, no mark
+        {"\xEF\xBB\xBF// \xC3\x84\r\n", "\xEF\xBB\xBF// \xC3\x84\r\n// \xE2\x82\xAC\r\n"},
+        {"// \xC3\x84\r\n", "// \xC3\x84\r\n// \xE2\x82\xAC\r\n"},
+        {std::string("\xFF\xFE/\0 \0\xC4\0\r\0\n\0", 12),
+         std::string("\xFF\xFE/\0 \0\xC4\0\r\0\n\0/\0/\0 \0\xAC\x20\r\0\n\0", 24)},
+    };
+    for (const Case& c : cases) {
+        TTempDir dir;
+        std::string file = dir.File("U.pas");
+        test::WriteFile(file, c.before);
+        THostWorkspace ws;
+        THostEditBuffer* buffer = ws.Open(file);
+        ASSERT_NE(buffer, nullptr);
+        buffer->ReplaceText(buffer->Text() + "// \xE2\x82\xAC\r\n");
+        std::string error;
+        ASSERT_TRUE(ws.Save(file, &error)) << error;
+        EXPECT_EQ(test::ReadFile(file), c.after) << EncodingName(buffer->Encoding());
+    }
+}
+
+TEST(HostWorkspace, RefusesToSaveACharacterTheEncodingCannotHold) {
+    TTempDir dir;
+    std::string file = dir.File("U.pas");
+    test::WriteFile(file, "// \xC4\r\n");
+    THostWorkspace ws;
+    THostEditBuffer* buffer = ws.Open(file);
+    ASSERT_NE(buffer, nullptr);
+    buffer->ReplaceText("// \xCE\xA9\r\n");
+    std::string error;
+    EXPECT_FALSE(ws.Save(file, &error));
+    EXPECT_NE(error.find("Windows-1252"), std::string::npos) << error;
+    EXPECT_EQ(test::ReadFile(file), "// \xC4\r\n");
 }
 
 } // namespace

@@ -16,7 +16,7 @@ std::atomic<uint8_t> g_ExplorerFlags{0};
 
 std::string_view DefaultFileExtensions(TSourceLanguageKind kind) {
     switch (kind) {
-    case lanPascal: return "pas;dpr;dpk;inc";
+    case lanPascal: return "pas;pp;dpr;dpk;lpr;inc";
     case lanCSharp: return "cs";
     default: return "";
     }

@@ -46,13 +46,13 @@ protected:
     void SetUp() override { ExplorerRegistry().RegisterExplorer<TLineExplorer>(); }
     void TearDown() override {
         ExplorerRegistry().UnregisterExplorer(lanCSharp);
-        ExplorerRegistry().Options(lanPascal).SetFileExtensions("pas;dpr;dpk;inc");
+        ExplorerRegistry().Options(lanPascal).SetFileExtensions(DefaultFileExtensions(lanPascal));
     }
 };
 
 TEST_F(ExplorerFrameworkTest, FileExtensionsAreNormalisedAndMatchedWithoutCase) {
     auto& opts = ExplorerRegistry().Options(lanPascal);
-    EXPECT_EQ(opts.FileExtensions(), "pas;dpr;dpk;inc");
+    EXPECT_EQ(opts.FileExtensions(), "pas;pp;dpr;dpk;lpr;inc");
     opts.SetFileExtensions("*.pas; .DPR;;inc");
     EXPECT_EQ(opts.FileExtensions(), "pas;DPR;inc");
     for (const char* ext : {".pas", ".PAS", ".dpr", "inc", "*.Inc"})
