@@ -5,6 +5,7 @@
 #include "analysis/dependency_reports.h"
 #include "analysis/dsm_render.h"
 #include "analysis/file_lookup.h"
+#include "analysis/preprocessor.h"
 #include "analysis/project_file.h"
 #include "analysis/unit_details.h"
 #include "common/format.h"
@@ -40,7 +41,20 @@ std::string OneLine(std::string s) {
     return s;
 }
 
+// One switch as a directive writes it: a letter and +/-, a number for A and Z, D for Y.
+bool IsSwitchText(std::string_view sw) {
+    if (sw.size() != 2) return false;
+    const char letter = AsciiUpper(sw[0]), value = AsciiUpper(sw[1]);
+    if (letter < 'A' || letter > 'Z') return false;
+    if (value == '+' || value == '-') return true;
+    if (letter == 'A') return value == '1' || value == '2' || value == '4' || value == '8';
+    if (letter == 'Z') return value == '1' || value == '2' || value == '4';
+    return letter == 'Y' && value == 'D';
+}
+
 void ConfigureProject(const DepsOptions& o, TProjectContext& project) {
+    // Without a project file that says otherwise, the newest compiler is simulated.
+    project.Compiler().SetCompilerVersion(kNewestCompilerVersion);
     if (!o.project.empty()) {
         std::string error;
         TIniProjectFileStore store;
@@ -63,8 +77,29 @@ void ConfigureProject(const DepsOptions& o, TProjectContext& project) {
         TCompilerVersion v{};
         if (!ParseCompilerVersion(o.compiler, v))
             throw CLI::ValidationError("--compiler",
-                                       Format("unknown compiler version \"%s\"", o.compiler));
+                                       Format("unknown compiler version \"%s\"; known: %s",
+                                              o.compiler, CompilerVersionNames()));
         project.Compiler().SetCompilerVersion(v);
+    }
+    TCompilerContext& compiler = project.Compiler();
+    for (const auto& expression : o.ifTrue) {
+        // Terms are compared without blanks, so "SizeOf(Integer) = 4" may be typed as read.
+        std::string term;
+        for (char c : expression)
+            if (static_cast<unsigned char>(c) > ' ') term += c;
+        if (term.empty() || term.find(';') != std::string::npos)
+            throw CLI::ValidationError("--if-true", Format("not a term: \"%s\"", expression));
+        compiler.SetIfExpressions(compiler.IfExpressions() + ";" + term);
+    }
+    for (const auto& sw : o.switches) {
+        if (!IsSwitchText(sw))
+            throw CLI::ValidationError(
+                "--switch", Format("\"%s\" is not a switch such as R+, Q-, A4 or Z1", sw));
+        TPascalPreprocessor pp("{$" + sw + "}", {});
+        pp.Context().Assign(compiler);
+        while (pp.NextToken() != ttNone) {
+        }
+        compiler.SetAllSwitches(pp.Context().Switches());
     }
 }
 
@@ -77,7 +112,14 @@ void PrintSummary(TUnitDependencyAnalyzer& a, std::ostream& out) {
     }
     out << "Units in cycles: " << inCycles.size() << "\n";
     if (!inCycles.empty()) out << "  " << Join(inCycles, ", ") << "\n";
-    if (!notFound.empty()) out << "Not found: " << Join(notFound, ", ") << "\n";
+    if (!notFound.empty()) {
+        out << "Not found:\n";
+        for (const auto& name : notFound) out << "  " << name << "\n";
+    }
+    if (!a.SearchPathErrors().empty()) {
+        out << "Search path:\n";
+        for (const auto& e : a.SearchPathErrors()) out << "  " << e << "\n";
+    }
     for (const auto& m : a.UnitList()) {
         if (m->Errors.empty()) continue;
         out << "Errors in " << UnitRootLine(*m) << ":\n";
@@ -144,7 +186,19 @@ int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
     PrintSummary(analyzer, out);
     if (!root || !root->Found()) {
         err << "wayfinder deps: root file not found: " << analyzer.Project().RootFile() << "\n";
-        return 1;
+        return decIncomplete;
+    }
+    bool incomplete = false;
+    if (root->Unreadable) {
+        err << "wayfinder deps: the root could not be read: " << root->FileName << "\n";
+        incomplete = true;
+    }
+    if (int broken = analyzer.ConditionErrorCount(); broken > 0) {
+        err << "wayfinder deps: conditional compilation failed in " << broken
+            << (broken == 1 ? " unit" : " units")
+            << "; their uses may be incomplete (see the errors; --compiler, --define, --if-true "
+               "and --switch set what is simulated)\n";
+        incomplete = true;
     }
     if (std::string clash = ReportOverSource(analyzer, {o.project, analyzer.Project().RootFile()},
                                              {o.usesReport, o.cyclesReport, o.ldp, o.dsmHtml});
@@ -153,14 +207,14 @@ int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
 
-    int code = 0;
+    int code = decOk;
     try {
         auto writeReport = [&](TDependencyReport& report, const std::string& file) {
             if (file.empty()) return;
             std::string error;
             if (!report.Generate(analyzer, file, error)) {
                 err << "wayfinder deps: cannot write " << file << ": " << error << "\n";
-                code = 1;
+                code = decFailed;
             }
         };
         TUsesReport uses;
@@ -186,20 +240,23 @@ int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
             if (o.dsm) out << "\n" << title << "\n" << RenderDsmText(graph);
             if (!o.dsmHtml.empty()) {
                 std::string error;
-                if (!WriteFileAtomic(o.dsmHtml, RenderDsmHtml(graph, title), error)) {
+                // Pages of several programs open side by side: the tab says which is which.
+                const std::string pageTitle = root->Name + ": " + title;
+                if (!WriteFileAtomic(o.dsmHtml, RenderDsmHtml(graph, pageTitle), error)) {
                     err << "wayfinder deps: cannot write " << o.dsmHtml << ": " << error << "\n";
-                    code = 1;
+                    code = decFailed;
                 }
             }
         }
     } catch (const std::runtime_error& e) {
         err << "wayfinder deps: " << e.what() << "\n";
-        return 1;
+        return incomplete ? decIncomplete : decFailed;
     }
 
+    if (incomplete) return decIncomplete;
     if (o.failOnCycles) {
         for (const auto& m : analyzer.UnitList())
-            if (m->Marks & umInCycle) return 1;
+            if (m->Marks & umInCycle) return decFailed;
     }
     return code;
 }
@@ -208,13 +265,31 @@ void AddDepsCommand(CLI::App& app, int& exitCode) {
     auto o = std::make_shared<DepsOptions>();
     CLI::App* cmd = app.add_subcommand(
         "deps", "Analyze the unit dependencies of a program, library, package or unit");
+    cmd->footer("Exit status: 0 analysed; 1 cycles with --fail-on-cycles, or a report not "
+                "written; 2 usage error; 3 the analysis is incomplete (the root could not be "
+                "read, or conditional compilation failed in a unit).\n");
     cmd->add_option("ROOT", o->root, "Root source: .dpr, .dpk or a unit");
     cmd->add_option("--project", o->project, "Project file (.vlmdep) with the analysis settings");
     auto* sp = cmd->add_option("--search-path", o->searchPath,
-                               "Folders searched for units, ';'-separated");
+                               "Folders searched for units, ';'-separated; DIR/** adds every "
+                               "folder below DIR");
     auto* df = cmd->add_option("--define", o->defines, "Defined symbols, ';'-separated");
-    cmd->add_option("--compiler", o->compiler, "Simulated compiler, e.g. XE5, Delphi2007Win32, 26");
-    auto* al = cmd->add_option("--alias", o->aliases, "Unit aliases A=B, ';'-separated");
+    std::string newest = CompilerVersionInfo(kNewestCompilerVersion).Alias;
+    cmd->add_option("--compiler", o->compiler,
+                    "Simulated compiler: a name, or its CompilerVersion number (26) or "
+                    "dcmpDelphi... name. Known: " +
+                        CompilerVersionNames())
+        ->default_str(newest);
+    cmd->add_option("--if-true", o->ifTrue,
+                    "An {$IF} term to take as true, e.g. \"SizeOf(Pointer) = 8\"; repeatable")
+        ->type_name("EXPR");
+    cmd->add_option("--switch", o->switches,
+                    "A compiler switch state, e.g. R+, Q-, A4; repeatable (defaults: " +
+                        TCompilerContext().CompilerSwitches() + ")")
+        ->type_name("X+");
+    auto* al = cmd->add_option("--alias", o->aliases,
+                               "More unit aliases A=B, ';'-separated (defaults: " +
+                                   std::string(kDefaultUnitAliases) + ")");
     auto* np =
         cmd->add_option("--namespace-prefix", o->prefixes, "Unit scope names, ';'-separated");
     cmd->add_option("--uses-report", o->usesReport, "Write the uses report to FILE");
@@ -222,9 +297,10 @@ void AddDepsCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--ldp", o->ldp, "Write the LDP export to FILE");
     cmd->add_option("--unit", o->unit, "Print the uses, users and cycles of this unit");
     auto* dsm = cmd->add_option("--dsm", o->dsmUnit,
-                                "Print the dependency structure matrix (of the cycles through "
-                                "NAME when given)")
-                    ->expected(0, 1);
+                                "Print the dependency structure matrix of the units in cycles "
+                                "(of the cycles through NAME when given)")
+                    ->expected(0, 1)
+                    ->type_name("[NAME]");
     cmd->add_option("--dsm-html", o->dsmHtml, "Write the matrix as an HTML page to FILE");
     cmd->add_flag("--fail-on-cycles", o->failOnCycles, "Exit with 1 when a cycle exists");
     cmd->callback([o, &exitCode, sp, df, al, np, dsm] {
@@ -233,6 +309,9 @@ void AddDepsCommand(CLI::App& app, int& exitCode) {
         o->aliasesSet = al->count() > 0;
         o->prefixesSet = np->count() > 0;
         o->dsm = dsm->count() > 0;
+        // "deps --dsm App.dpr": the optional value took the root.
+        if (o->root.empty() && !o->dsmUnit.empty() && o->project.empty())
+            std::swap(o->root, o->dsmUnit);
         o->progress = ::isatty(STDERR_FILENO) != 0;
         exitCode = RunDeps(*o, std::cout, std::cerr);
     });

@@ -11,6 +11,8 @@ struct DepsOptions {
     std::string root;
     std::string project; // a .vlmdep file
     std::string searchPath, defines, compiler, aliases, prefixes;
+    std::vector<std::string> ifTrue;   // expression terms taken as true
+    std::vector<std::string> switches; // "R+", "A4", ...
     bool searchPathSet = false, definesSet = false, aliasesSet = false, prefixesSet = false;
     std::string usesReport, cyclesReport, ldp;
     std::string unit;
@@ -21,8 +23,17 @@ struct DepsOptions {
     bool progress = false; // show progress on the error stream
 };
 
-// Adds the `deps` subcommand; its outcome goes to `exitCode` (0 ok, 1 failure or cycles with
-// --fail-on-cycles). Usage errors are raised as CLI11 parse errors (exit code 2).
+// Exit codes of `deps`. A pipeline gate must not pass on an analysis that never happened, so an
+// incomplete one outranks cycles.
+enum TDepsExitCode : int {
+    decOk = 0,
+    decFailed = 1,     // cycles with --fail-on-cycles, or a report that could not be written
+    decUsage = 2,      // raised as a CLI11 parse error
+    decIncomplete = 3, // the root could not be read, or conditional compilation broke somewhere
+};
+
+// Adds the `deps` subcommand; its outcome goes to `exitCode`. Usage errors are raised as CLI11
+// parse errors.
 void AddDepsCommand(CLI::App& app, int& exitCode);
 
 // Runs the analysis and prints what the options ask for. Returns the exit code; throws

@@ -37,9 +37,11 @@ void LoadEditingSettings(const TEditCommandOptions& options) {
     if (!loaded) {
         loaded = true;
         RegisterPascalEditor();
-        static THostPlatform platform(THostFolders::FromEnvironment(), [](const std::string& text) {
-            std::cerr << "wayfinder: " << text << "\n";
-        });
+        // The command line never saves settings: a damaged file is reported, not kept aside.
+        static THostPlatform platform(
+            THostFolders::FromEnvironment(),
+            [](const std::string& text) { std::cerr << "wayfinder: " << text << "\n"; },
+            /*savesSettings=*/false);
         TQorSettingsStore store(platform);
         RegisterEditingOptions(store);
         RegisterSortingOptions(store);

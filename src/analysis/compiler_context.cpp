@@ -30,6 +30,14 @@ const std::vector<TCompilerVersionInfo>& CompilerVersions() {
         {dcmpDelphiXE5Win32, "dcmpDelphiXE5Win32", 26.0, "VER260"},
         {dcmpDelphiXE6Win32, "dcmpDelphiXE6Win32", 27.0, "VER270"},
         {dcmpDelphiXE7Win32, "dcmpDelphiXE7Win32", 28.0, "VER280"},
+        {dcmpDelphiXE8Win32, "dcmpDelphiXE8Win32", 29.0, "VER290"},
+        {dcmpDelphi10SeattleWin32, "dcmpDelphi10SeattleWin32", 30.0, "VER300", "Seattle"},
+        {dcmpDelphi101BerlinWin32, "dcmpDelphi101BerlinWin32", 31.0, "VER310", "Berlin"},
+        {dcmpDelphi102TokyoWin32, "dcmpDelphi102TokyoWin32", 32.0, "VER320", "Tokyo"},
+        {dcmpDelphi103RioWin32, "dcmpDelphi103RioWin32", 33.0, "VER330", "Rio"},
+        {dcmpDelphi104SydneyWin32, "dcmpDelphi104SydneyWin32", 34.0, "VER340", "Sydney"},
+        {dcmpDelphi11AlexandriaWin32, "dcmpDelphi11AlexandriaWin32", 35.0, "VER350", "Alexandria"},
+        {dcmpDelphi12AthensWin32, "dcmpDelphi12AthensWin32", 36.0, "VER360", "Athens"},
     };
     return versions;
 }
@@ -48,7 +56,8 @@ bool ParseCompilerVersion(std::string_view text, TCompilerVersion& version) {
         std::string_view bare = shorter;             // "XE5" from "XE5Win32"
         if (EndsWithText(bare, "Win32")) bare.remove_suffix(5);
         if (SameText(t, name) || SameText(t, shortName) || SameText(t, shorter) ||
-            (EndsWithText(shorter, "Win32") && SameText(t, bare))) {
+            (EndsWithText(shorter, "Win32") && SameText(t, bare)) ||
+            (info.Alias && SameText(t, info.Alias))) {
             version = info.Version;
             return true;
         }
@@ -63,6 +72,18 @@ bool ParseCompilerVersion(std::string_view text, TCompilerVersion& version) {
         }
     }
     return false;
+}
+
+std::string CompilerVersionNames() {
+    std::string names;
+    for (const auto& info : CompilerVersions()) {
+        std::string_view name =
+            info.Alias ? std::string_view(info.Alias) : std::string_view(info.Name).substr(10);
+        if (EndsWithText(name, "Win32")) name.remove_suffix(5);
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names;
 }
 
 namespace {

@@ -29,21 +29,37 @@ enum TCompilerVersion : uint8_t {
     dcmpDelphiXE5Win32,
     dcmpDelphiXE6Win32,
     dcmpDelphiXE7Win32,
+    dcmpDelphiXE8Win32,
+    dcmpDelphi10SeattleWin32,
+    dcmpDelphi101BerlinWin32,
+    dcmpDelphi102TokyoWin32,
+    dcmpDelphi103RioWin32,
+    dcmpDelphi104SydneyWin32,
+    dcmpDelphi11AlexandriaWin32,
+    dcmpDelphi12AthensWin32,
 };
+
+// What the command line simulates unless told otherwise: the newest compiler known, since that
+// is what current code is written for (it closes $IF with $ENDIF, for one).
+inline constexpr TCompilerVersion kNewestCompilerVersion = dcmpDelphi12AthensWin32;
 
 struct TCompilerVersionInfo {
     TCompilerVersion Version;
-    const char* Name;   // "dcmpDelphiXE5Win32"
-    double Number;      // what CompilerVersion compares against
-    const char* Symbol; // the VERnnn symbol it defines
+    const char* Name;            // "dcmpDelphiXE5Win32"
+    double Number;               // what CompilerVersion compares against
+    const char* Symbol;          // the VERnnn symbol it defines
+    const char* Alias = nullptr; // the release name users know it by ("Sydney")
 };
 
 const std::vector<TCompilerVersionInfo>& CompilerVersions();
 const TCompilerVersionInfo& CompilerVersionInfo(TCompilerVersion version);
 // Accepts the enumeration name ("dcmpDelphiXE5Win32"), the name without "dcmp" or "dcmpDelphi"
 // ("DelphiXE5Win32", "XE5Win32", "XE5"), or the version number ("26", "26.0"; the Win32 compiler
-// when two share a number). Case does not matter.
+// when two share a number), or the release name ("Sydney"). Case does not matter.
 bool ParseCompilerVersion(std::string_view text, TCompilerVersion& version);
+// The shortest name ParseCompilerVersion takes for each version, oldest first ("XE5",
+// "2007Net", "Sydney"), comma-separated: for help texts and error messages.
+std::string CompilerVersionNames();
 
 // Switch values of A to Z: 0 off, 1 on; A and Z hold numbers, Y may hold 'D'.
 using TSwitchStates = std::array<uint8_t, 26>;

@@ -30,6 +30,13 @@ std::string TUnitDependencyAnalyzer::StatusText() const {
                   notFound_, withErrors_);
 }
 
+int TUnitDependencyAnalyzer::ConditionErrorCount() const {
+    int count = 0;
+    for (const auto& m : units_)
+        if (m->ConditionErrors > 0) ++count;
+    return count;
+}
+
 void TUnitDependencyAnalyzer::Clear() {
     if (state_ != asIdle) return;
     project_.Clear();
@@ -41,6 +48,7 @@ void TUnitDependencyAnalyzer::Clear() {
 void TUnitDependencyAnalyzer::ResetResults() {
     units_.Clear();
     queue_.clear();
+    searchPathErrors_.clear();
     prefixedNames_.clear();
     root_ = current_ = nullptr;
     notFound_ = withErrors_ = progress_ = progressTotal_ = 0;
@@ -67,6 +75,8 @@ void TUnitDependencyAnalyzer::Analyze() {
     working_ = project_;
     std::vector<std::string> missingFolders;
     working_.ResolveSearchPath(*expander_, &missingFolders);
+    for (const auto& folder : missingFolders)
+        searchPathErrors_.push_back(Format("Search path folder \"%s\" not found.", folder));
     projectFolderOnDisk_ = working_.ProjectFolder().empty()
                                ? std::string()
                                : files_.FindFolder(MakeAbsolutePath(working_.ProjectFolder(), {}));
@@ -77,8 +87,6 @@ void TUnitDependencyAnalyzer::Analyze() {
         root_ = AddModule(WithoutExtension(FileNameOf(rootPath)), rootFile);
         if (rootFile.empty())
             root_->Errors.push_back(Format("Root file \"%s\" not found.", project_.RootFile()));
-        for (const auto& folder : missingFolders)
-            root_->Errors.push_back(Format("Search path folder \"%s\" not found.", folder));
 
         while (!queue_.empty() && !abort_) {
             TDependencyModule* module = queue_.front();
@@ -167,6 +175,7 @@ void TUnitDependencyAnalyzer::ReadModule(TDependencyModule& module) {
     if (!loaded.decoded) {
         module.Errors.push_back(
             Format("Error reading file %s: \"%s\"", module.FileName, loaded.error));
+        module.Unreadable = true;
         return;
     }
     const bool package = SameText(ExtensionOf(module.FileName), ".dpk");
@@ -175,7 +184,10 @@ void TUnitDependencyAnalyzer::ReadModule(TDependencyModule& module) {
     TPascalPreprocessor pp(std::move(loaded.decoded->text), module.FileName);
     pp.Context().Assign(working_.Compiler());
     pp.ReturnUnhandledDirectives = false;
-    pp.OnError = [&module](const std::string& msg) { module.Errors.push_back(msg); };
+    pp.OnError = [&module](const std::string& msg) {
+        module.Errors.push_back(msg);
+        ++module.ConditionErrors;
+    };
     pp.OnInclude = [this, &pp](const std::string& name, TIncludedFile& file) {
         return ResolveInclude(name, file.FileName, file.Text, pp.CurrentFileName());
     };

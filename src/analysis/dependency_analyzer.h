@@ -57,6 +57,11 @@ public:
     void UsersOf(std::string_view name, std::vector<TDependencyModule*>& interfaceUsers,
                  std::vector<TDependencyModule*>& implementationUsers) const;
 
+    // Search path entries that name no folder; not errors of any unit.
+    const std::vector<std::string>& SearchPathErrors() const { return searchPathErrors_; }
+    // Units whose conditional compilation broke, so that their uses may be wrong.
+    int ConditionErrorCount() const;
+
     TAnalyzerState State() const { return state_; }
     int NotFoundCount() const { return notFound_; }
     int ErrorCount() const { return withErrors_; }
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<IPathExpander> expander_;
     TUnitDependencyList units_;
     std::deque<TDependencyModule*> queue_;
+    std::vector<std::string> searchPathErrors_;
     TDependencyModule* root_ = nullptr;
     TDependencyModule* current_ = nullptr; // module being read
     std::map<std::string, std::string, CaseInsensitiveNameLess> prefixedNames_;

@@ -36,6 +36,9 @@ struct TDependencyModule {
     TNameList InterfaceUses; // a package's contains clause lands here
     TNameList ImplementationUses;
     std::vector<std::string> Errors;
+    // Errors of the conditional compilation: the uses read from such a file may be wrong.
+    int ConditionErrors = 0;
+    bool Unreadable = false; // the file exists but could not be read or decoded
     uint8_t Marks = 0;
 
     // The used units that are known, in the order of the name lists; filled after analysis.

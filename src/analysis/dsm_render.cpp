@@ -59,7 +59,7 @@ std::string RenderDsmText(const TStructureGraph& graph) {
             char c = cell.Diagonal ? '\\' : '.';
             if (cell.Mark != TDSMCell::cmNone) {
                 c = cell.Text[0];
-                if (cell.CycleCausing) c = '!';
+                if (cell.CycleCausing) c = cell.Mark == TDSMCell::cmInterface ? '#' : '!';
                 if (cell.Disabled) c = 'o';
             }
             out += c;
@@ -67,7 +67,8 @@ std::string RenderDsmText(const TStructureGraph& graph) {
         }
         out += '\n';
     }
-    out += "Column uses row: + interface, - implementation, ! closes a cycle, o uses itself\n";
+    out += "Column uses row: + interface, - implementation; closing a cycle: # interface, "
+           "! implementation; o uses itself\n";
     return out;
 }
 
@@ -79,7 +80,8 @@ std::string RenderDsmHtml(const TStructureGraph& graph, const std::string& title
     out += "<title>" + Html(title) + "</title>\n<style>\n";
     out += Format("body { font-family: %s, sans-serif; font-size: 12px; margin: 16px; }\n",
                   TDSMGrid::kFontName);
-    out += "table.dsm { border-collapse: collapse; }\n";
+    // Separate borders: collapsed ones would scroll away from the sticky headers.
+    out += "table.dsm { border-collapse: separate; border-spacing: 0; }\n";
     out += Format(".dsm td { width: %dpx; min-width: %dpx; height: %dpx; text-align: center; "
                   "border: 1px solid #C0C0C0; padding: 0; font-weight: bold; }\n",
                   TDSMGrid::kColumnWidth, TDSMGrid::kColumnWidth, TDSMGrid::kRowHeight);
@@ -88,7 +90,12 @@ std::string RenderDsmHtml(const TStructureGraph& graph, const std::string& title
     out += ".dsm th.col { vertical-align: bottom; white-space: nowrap; }\n";
     out += ".dsm th.col div { writing-mode: vertical-rl; transform: rotate(180deg); }\n";
     out += ".dsm th.row { text-align: left; white-space: nowrap; }\n";
+    // A matrix of a hundred units is wider and taller than a window: the names stay in view.
+    out += ".dsm th.col { position: sticky; top: 0; z-index: 1; }\n";
+    out += ".dsm th.row { position: sticky; left: 0; z-index: 1; }\n";
+    out += ".dsm th.corner { position: sticky; top: 0; left: 0; z-index: 2; }\n";
     out += ".dsm td.cycle { color: #C00000; outline: 2px solid #C00000; outline-offset: -2px; }\n";
+    out += ".dsm td.cycle.intf { background: #FFB0B0 !important; }\n";
     out += ".dsm td.self { color: #808080; }\n";
     out += ".legend span { display: inline-block; min-width: 16px; text-align: center; "
            "font-weight: bold; margin-right: 4px; }\n";
@@ -98,7 +105,7 @@ std::string RenderDsmHtml(const TStructureGraph& graph, const std::string& title
         out += "<p>No units in cycles.</p>\n</body>\n</html>\n";
         return out;
     }
-    out += "<table class=\"dsm\">\n<tr><th></th>";
+    out += "<table class=\"dsm\">\n<tr><th class=\"corner\"></th>";
     for (int col = 1; col <= n; ++col)
         out += Format("<th class=\"col\" title=\"%s\"><div>%d %s</div></th>",
                       Html(grid.ColumnHint(col)), col, Html(grid.NodeName(col)));
@@ -109,21 +116,29 @@ std::string RenderDsmHtml(const TStructureGraph& graph, const std::string& title
         for (int col = 1; col <= n; ++col) {
             TDSMCell cell = grid.Cell(col, row);
             std::string cls;
-            if (cell.CycleCausing) cls = " class=\"cycle\"";
+            std::string hint = cell.Hint;
+            if (cell.CycleCausing) {
+                const bool intf = cell.Mark == TDSMCell::cmInterface;
+                cls = intf ? " class=\"cycle intf\"" : " class=\"cycle impl\"";
+                hint +=
+                    Format("\r closes a cycle in the %s", intf ? "interface" : "implementation");
+            }
             if (cell.Disabled) cls = " class=\"self\"";
             out += Format("<td%s style=\"background:%s\"", cls, Color(cell.Background));
-            if (!cell.Hint.empty()) out += Format(" title=\"%s\"", Html(cell.Hint));
+            if (!hint.empty()) out += Format(" title=\"%s\"", Html(hint));
             out += ">" + Html(cell.Text) + "</td>";
         }
         out += "</tr>\n";
     }
     out += "</table>\n";
-    out += Format("<p class=\"legend\">A column uses a row: <span style=\"background:%s\">+</span>"
-                  "in the interface uses clause, <span style=\"background:%s\">-</span>in the "
-                  "implementation uses clause. Outlined red marks close a cycle; grey marks are "
-                  "units using themselves. Rows and columns are ordered by level: users before "
-                  "the units they use.</p>\n",
-                  Color(TDSMGrid::kMarkedColor), Color(TDSMGrid::kMarkedColor));
+    out +=
+        Format("<p class=\"legend\">A column uses a row: <span style=\"background:%s\">+</span>"
+               "in the interface uses clause, <span style=\"background:%s\">-</span>in the "
+               "implementation uses clause. Outlined red marks close a cycle: on red, a "
+               "use in the interface (+), on gold, one in the implementation (-). Grey marks are "
+               "units using themselves. Rows and columns are ordered by level: users before "
+               "the units they use.</p>\n",
+               Color(TDSMGrid::kMarkedColor), Color(TDSMGrid::kMarkedColor));
     out += "</body>\n</html>\n";
     return out;
 }

@@ -3,9 +3,48 @@
 #include "analysis/file_lookup.h"
 #include "common/text.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 namespace wf {
+
+namespace {
+
+// "DIR/**" (or "DIR\**") stands for DIR and every folder below it; strips the suffix.
+bool IsRecursiveEntry(std::string_view& entry) {
+    if (entry.size() < 3 || !entry.ends_with("**")) return false;
+    char separator = entry[entry.size() - 3];
+    if (separator != '/' && separator != '\\') return false;
+    entry.remove_suffix(3);
+    return true;
+}
+
+// Every folder below `folder`, depth first and sorted by name so that the search order does not
+// depend on the file system. Hidden folders (".git") and links to folders are left out: the
+// first holds no units, the second could loop.
+std::vector<std::string> SubFolders(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    std::error_code ec;
+    std::vector<std::string> children;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_directory(typeError) || it->is_symlink(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        children.push_back(it->path().string());
+    }
+    std::sort(children.begin(), children.end());
+    for (auto& child : children) {
+        out.push_back(child);
+        for (auto& below : SubFolders(child)) out.push_back(std::move(below));
+    }
+    return out;
+}
+
+} // namespace
 
 TProjectContext::TProjectContext() {
     Clear();
@@ -65,18 +104,25 @@ void TProjectContext::ResolveSearchPath(IPathExpander& expander,
                                         std::vector<std::string>* missing) {
     searchFolders_.clear();
     TFileLookup lookup;
+    std::unordered_set<std::string> seen;
+    auto addFolder = [&](std::string folder) {
+        if (folder.back() != '/') folder += '/';
+        if (seen.insert(folder).second) searchFolders_.push_back(std::move(folder));
+    };
     for (const auto& entry : searchPath_) {
-        std::string expanded = Trim(expander.Expand(entry, compiler_.CompilerVersion()));
+        std::string_view base = entry;
+        const bool recursive = IsRecursiveEntry(base);
+        std::string expanded =
+            Trim(expander.Expand(std::string(base), compiler_.CompilerVersion()));
         if (expanded.empty()) continue;
         std::string folder = lookup.FindFolder(MakeAbsolutePath(expanded, projectFolder_));
         if (folder.empty()) {
             if (missing) missing->push_back(entry);
             continue;
         }
-        if (folder.back() != '/') folder += '/';
-        bool seen = false;
-        for (const auto& f : searchFolders_) seen = seen || f == folder;
-        if (!seen) searchFolders_.push_back(std::move(folder));
+        addFolder(folder);
+        if (recursive)
+            for (auto& sub : SubFolders(folder)) addFolder(std::move(sub));
     }
     resolvedPrefixes_.clear();
     auto addPrefix = [&](std::string p) {

@@ -45,8 +45,8 @@ public:
 
     // Expands the search path into folders (absolute, "/" separated, with a trailing "/"),
     // relative entries taken against the project folder; gives each namespace prefix and the
-    // default namespace a trailing ".". Entries that are not existing folders are returned in
-    // `missing` and left out.
+    // default namespace a trailing ".". An entry "DIR/**" stands for DIR and every folder below
+    // it. Entries that are not existing folders are returned in `missing` and left out.
     void ResolveSearchPath(IPathExpander& expander, std::vector<std::string>* missing = nullptr);
     const std::vector<std::string>& SearchFolders() const { return searchFolders_; }
     const std::vector<std::string>& SearchPathEntries() const { return searchPath_; }

@@ -1,5 +1,6 @@
 #include "analysis/project_file.h"
 
+#include "common/format.h"
 #include "common/text.h"
 #include "common/text_loading.h"
 #include "settings/config_store.h"
@@ -97,13 +98,14 @@ bool TIniProjectFileStore::Load(const std::string& fileName, TProjectContext& pr
         error = "No such file";
         return false;
     }
-    std::string problem;
-    TConfigStore store(std::make_unique<TIniStore>(
-        fileName, [&problem](const std::string& message) { problem = message; }));
-    if (!problem.empty()) {
-        error = problem;
+    // A project file is not a settings file: its problem is told as a reason, without the
+    // settings' promise of keeping it aside.
+    auto ini = std::make_unique<TIniStore>(fileName);
+    if (!ini->LoadError().empty()) {
+        error = ini->LoadError();
         return false;
     }
+    TConfigStore store(std::move(ini));
     ReadValue(store, "Project", "RootFile", [&](auto& v) { project.SetRootFile(v); });
     ReadValue(store, "Project", "SearchPath", [&](auto& v) { project.SetSearchPath(v); });
     ReadValue(store, "Project", "NamespacePrefixes",
@@ -113,10 +115,18 @@ bool TIniProjectFileStore::Load(const std::string& fileName, TProjectContext& pr
     ReadValue(store, "Project", "UnitAliases", [&](auto& v) { project.SetUnitAliases(v); });
     ReadValue(store, "Project", "LDPFile", [&](auto& v) { project.SetLDPFile(v); });
     TCompilerContext& compiler = project.Compiler();
+    bool versionKnown = true;
     ReadValue(store, "Compiler", "CompilerVersion", [&](auto& v) {
         TCompilerVersion version{};
-        if (ParseCompilerVersion(v, version)) compiler.SetCompilerVersion(version);
+        if (ParseCompilerVersion(v, version))
+            compiler.SetCompilerVersion(version);
+        else if (!Trim(v).empty()) {
+            // A misspelt version would silently simulate another compiler.
+            error = Format("unknown CompilerVersion \"%s\"; known: %s", v, CompilerVersionNames());
+            versionKnown = false;
+        }
     });
+    if (!versionKnown) return false;
     ReadValue(store, "Compiler", "Defines", [&](auto& v) { compiler.SetDefines(v); });
     ReadValue(store, "Compiler", "IfExpressions", [&](auto& v) { compiler.SetIfExpressions(v); });
     ReadValue(store, "Compiler", "CompilerSwitches",

@@ -16,7 +16,8 @@ std::string CacheRegistryKey() {
 }
 
 std::string CacheExclusionListKey() {
-    return CacheRegistryKey() + "\\Exclusions";
+    // Beside the other settings, where a settings export finds it.
+    return DefaultSettingsKey() + "\\ExcludedModules";
 }
 
 std::string HostIdeRegistryKey() {
@@ -166,7 +167,18 @@ std::optional<std::string> THostCachePlatform::ReadRegistryValue(const std::stri
 
 void THostCachePlatform::WriteRegistryValue(const std::string& key, const std::string& name,
                                             const std::string& value) {
-    if (settings_) settings_->Registry().WriteValue(TRegistryRoot::rrCurrentUser, key, name, value);
+    if (!settings_) return;
+    settings_->Registry().WriteValue(TRegistryRoot::rrCurrentUser, key, name, value);
+    registryChanged_ = true;
+}
+
+void THostCachePlatform::FlushRegistry() {
+    if (!settings_ || !registryChanged_) return;
+    std::string error;
+    if (settings_->Registry().Flush(error))
+        registryChanged_ = false;
+    else
+        ShowMessage("Unable to save the settings:\r\n" + error);
 }
 
 std::vector<std::string> THostCachePlatform::RegistryValueNames(const std::string& key) {
@@ -175,7 +187,9 @@ std::vector<std::string> THostCachePlatform::RegistryValueNames(const std::strin
 }
 
 void THostCachePlatform::DeleteRegistryValue(const std::string& key, const std::string& name) {
-    if (settings_) settings_->Registry().DeleteValue(TRegistryRoot::rrCurrentUser, key, name);
+    if (!settings_) return;
+    settings_->Registry().DeleteValue(TRegistryRoot::rrCurrentUser, key, name);
+    registryChanged_ = true;
 }
 
 bool THostCachePlatform::RegistryKeyExists(const std::string& key) {
@@ -321,6 +335,8 @@ THostModuleCache::~THostModuleCache() {
 void THostModuleCache::Shutdown(bool libraryUnloading) {
     notifications_.reset();
     cache_.Shutdown(libraryUnloading);
+    // What the cache stored at shutdown (its exclusion list) reaches the settings file.
+    platform_.FlushRegistry();
 }
 
 } // namespace wf

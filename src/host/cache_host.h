@@ -41,7 +41,7 @@ private:
 
 // Where the cache keeps its things in the registry below the settings key.
 std::string CacheRegistryKey();      // "<settings key>\ModuleCache"
-std::string CacheExclusionListKey(); // "<settings key>\ModuleCache\Exclusions"
+std::string CacheExclusionListKey(); // "<settings key>\ExcludedModules"
 // The headless host has no IDE key of its own; this one stands in for it.
 std::string HostIdeRegistryKey(); // "Software\Vellum\Host\BDS 12"
 // "<local app data>/<IDE title without blanks>_known_modules.xml".
@@ -80,6 +80,9 @@ public:
     std::vector<std::string> PackageUnitFolders() const override;
     void ShowMessage(const std::string& text) override;
 
+    // Writes what the cache changed in the registry to the settings file.
+    void FlushRegistry();
+
     // A buffer changed: its age moves on. Called by the notifications.
     void BufferChanged(const std::string& fileName);
     void BufferRenamed(const std::string& oldName, const std::string& newName);
@@ -94,6 +97,7 @@ private:
     // Editor ages by upper-cased file name; a buffer never changed has age -2.
     std::map<std::string, int64_t> ages_;
     int64_t nextAge_ = -3;
+    bool registryChanged_ = false;
 };
 
 // The host's notifications routed to the cache. Created after the cache started; destroyed

@@ -15,17 +15,17 @@ std::string NormalizeKey(const std::string& key) {
 }
 
 TFileRegistry::TFileRegistry(std::string currentUserFile, std::string localMachineFile,
-                             TSettingsReporter reporter)
+                             TSettingsReporter reporter, bool savesSettings)
     : currentUser_(std::move(currentUserFile), TIniFileFormat::iffSealed),
       localMachine_(std::move(localMachineFile), TIniFileFormat::iffSealed),
-      reporter_(std::move(reporter)) {
+      reporter_(std::move(reporter)), savesSettings_(savesSettings) {
     Report(currentUser_);
     Report(localMachine_);
 }
 
 void TFileRegistry::Report(TUtf8IniFile& file) {
     if (!file.LoadError().empty() && reporter_)
-        reporter_(SettingsFileProblemMessage(file.FileName(), file.LoadError()));
+        reporter_(SettingsFileProblemMessage(file.FileName(), file.LoadError(), savesSettings_));
 }
 
 void TFileRegistry::Reload() {

@@ -12,9 +12,10 @@ namespace wf {
 
 class TFileRegistry : public IRegistry {
 public:
-    // An unusable file is reported once through `reporter`, and its root starts empty.
+    // An unusable file is reported once through `reporter`, and its root starts empty. Without
+    // `savesSettings` the report does not promise to keep the file aside.
     TFileRegistry(std::string currentUserFile, std::string localMachineFile,
-                  TSettingsReporter reporter = {});
+                  TSettingsReporter reporter = {}, bool savesSettings = true);
 
     bool KeyExists(TRegistryRoot root, const std::string& key) override;
     void CreateKey(TRegistryRoot root, const std::string& key) override;
@@ -36,6 +37,7 @@ private:
     void Report(TUtf8IniFile& file);
     TUtf8IniFile currentUser_, localMachine_;
     TSettingsReporter reporter_;
+    bool savesSettings_;
 };
 
 // "\A\\B\" becomes "A\B".

@@ -4,10 +4,11 @@
 
 namespace wf {
 
-THostPlatform::THostPlatform(THostFolders folders, TMessageSink sink)
+THostPlatform::THostPlatform(THostFolders folders, TMessageSink sink, bool savesSettings)
     : folders_(std::move(folders)), sink_(std::move(sink)),
-      registry_(folders_.CurrentUserRegistryFile(), folders_.LocalMachineRegistryFile(),
-                [this](const std::string& m) { ShowMessage(m); }) {}
+      registry_(
+          folders_.CurrentUserRegistryFile(), folders_.LocalMachineRegistryFile(),
+          [this](const std::string& m) { ShowMessage(m); }, savesSettings) {}
 
 void THostPlatform::ShowMessage(const std::string& text) {
     if (sink_)

@@ -13,8 +13,9 @@ namespace wf {
 class THostPlatform : public ISettingsPlatform {
 public:
     using TMessageSink = std::function<void(const std::string&)>;
-    // Messages go to `sink`; without one they are written to standard error.
-    explicit THostPlatform(THostFolders folders, TMessageSink sink = {});
+    // Messages go to `sink`; without one they are written to standard error. A program that
+    // never saves settings says so, so that messages promise nothing about saving.
+    explicit THostPlatform(THostFolders folders, TMessageSink sink = {}, bool savesSettings = true);
 
     IRegistry& Registry() override { return registry_; }
     TFileRegistry& FileRegistry() { return registry_; }

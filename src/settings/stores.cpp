@@ -4,7 +4,12 @@
 
 namespace wf {
 
-std::string SettingsFileProblemMessage(const std::string& fileName, const std::string& reason) {
+std::string SettingsFileProblemMessage(const std::string& fileName, const std::string& reason,
+                                       bool savesSettings) {
+    if (!savesSettings)
+        return Format("The settings file %s cannot be used: %s.\r\nThe default settings are "
+                      "used; the file is left as it is.",
+                      fileName, reason);
     return Format("The settings file %s cannot be used: %s.\r\nThe default settings stay in "
                   "place; the file is kept as %s.bad when settings are saved.",
                   fileName, reason, fileName);

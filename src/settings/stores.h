@@ -32,13 +32,17 @@ public:
     virtual TSectionValues ReadSectionValues(const std::string& section) = 0;
 };
 
-// The message shown once for a settings file that could not be used.
-std::string SettingsFileProblemMessage(const std::string& fileName, const std::string& reason);
+// The message shown once for a settings file that could not be used. Only a program that saves
+// settings keeps the file aside (as "<name>.bad"); one that never saves leaves it alone.
+std::string SettingsFileProblemMessage(const std::string& fileName, const std::string& reason,
+                                       bool savesSettings = true);
 
 class TIniStore : public TStore {
 public:
     // A missing file gives an empty store; an unusable one is reported through `reporter`.
     explicit TIniStore(std::string fileName, TSettingsReporter reporter = {});
+    // Why the file could not be used; empty when it could (or is missing).
+    const std::string& LoadError() const { return ini_.LoadError(); }
     std::string Name() const override { return ini_.FileName(); }
     std::string ReadString(const std::string& section, const std::string& name,
                            const std::string& defaultValue) override;

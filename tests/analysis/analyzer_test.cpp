@@ -126,13 +126,17 @@ TEST(DependencyAnalyzer, BadInputEndsInErrorsNotHangs) {
     p.Write("two.inc", "Second, {$I one.inc}");
     auto a = Analyze(root, p.Path("nowhere") + ";" + p.Root());
 
+    // A folder missing from the search path is the project's fault, not the root's.
+    EXPECT_EQ(
+        a->analyzer.SearchPathErrors(),
+        std::vector<std::string>{"Search path folder \"" + p.Path("nowhere") + "\" not found."});
     const auto& rootErrors = a->Unit("App").Errors;
-    ASSERT_EQ(rootErrors.size(), 3u);
-    EXPECT_EQ(rootErrors[0], "Search path folder \"" + p.Path("nowhere") + "\" not found.");
-    EXPECT_EQ(rootErrors[1], "Include file \"missing.inc\" not found.");
+    ASSERT_EQ(rootErrors.size(), 2u);
+    EXPECT_EQ(rootErrors[0], "Include file \"missing.inc\" not found.");
     EXPECT_TRUE(
-        rootErrors[2].starts_with("Error reading include file " + p.Path("folder.inc") + ": \""))
-        << rootErrors[2];
+        rootErrors[1].starts_with("Error reading include file " + p.Path("folder.inc") + ": \""))
+        << rootErrors[1];
+    EXPECT_EQ(a->Unit("App").ConditionErrors, 0) << "include problems are not conditionals";
 
     ASSERT_EQ(a->Unit("Selfish").Errors.size(), 1u);
     EXPECT_TRUE(a->Unit("Selfish").Errors[0].starts_with("Include file \"" + p.Path("Selfish.pas") +

@@ -160,13 +160,35 @@ TEST_F(CycleProject, MatrixOfTheUnitsInCycles) {
     EXPECT_EQ(RenderDsmText(g), "        1 2 \n"
                                 "1 A    |\\ ! \n"
                                 "2 B    |+ \\ \n"
-                                "Column uses row: + interface, - implementation, ! closes a "
-                                "cycle, o uses itself\n");
+                                "Column uses row: + interface, - implementation; closing a "
+                                "cycle: # interface, ! implementation; o uses itself\n");
     std::string html = RenderDsmHtml(g, "Cycles <A>");
     EXPECT_NE(html.find("<title>Cycles &lt;A&gt;</title>"), std::string::npos);
     EXPECT_NE(html.find("title=\"A&#10; uses&#10;B&#10; in the interface uses clause\""),
               std::string::npos);
     EXPECT_NE(html.find("title=\"B dependencies\""), std::string::npos);
+    // The use that closes the cycle says which clause it is in, in the cell and its hint.
+    EXPECT_NE(html.find("<td class=\"cycle impl\" style=\"background:#FFD700\" title=\"B&#10; "
+                        "uses&#10;A&#10; in the implementation uses clause&#10; closes a cycle in "
+                        "the implementation\">-</td>"),
+              std::string::npos)
+        << html;
+    // Headers stay in view on a matrix larger than the window.
+    for (const char* rule :
+         {".dsm th.col { position: sticky; top: 0;", ".dsm th.row { position: sticky; left: 0;",
+          ".dsm th.corner { position: sticky; top: 0; left: 0;"})
+        EXPECT_NE(html.find(rule), std::string::npos) << rule;
+    EXPECT_NE(html.find("<th class=\"corner\">"), std::string::npos);
+
+    // An interface use that closes a cycle: B uses A in its interface as well.
+    TStructureGraph both;
+    TNode* a = both.AddNode("A");
+    TNode* b = both.AddNode("B");
+    both.AddDependency(a, "B", dkInterface);
+    both.AddDependency(b, "A", dkInterface);
+    both.Partition();
+    EXPECT_NE(RenderDsmText(both).find('#'), std::string::npos) << RenderDsmText(both);
+    EXPECT_NE(RenderDsmHtml(both, "x").find("class=\"cycle intf\""), std::string::npos);
 }
 
 } // namespace

@@ -105,6 +105,37 @@ TEST(CompilerContext, ParsesVersionNames) {
     EXPECT_EQ(v, dcmpDelphi2007Win32);
     EXPECT_FALSE(ParseCompilerVersion("Delphi3", v));
     EXPECT_FALSE(ParseCompilerVersion("19", v));
+
+    // Versions after XE7, by release name, short name and number.
+    const std::pair<const char*, TCompilerVersion> newer[] = {
+        {"XE8", dcmpDelphiXE8Win32},
+        {"Seattle", dcmpDelphi10SeattleWin32},
+        {"berlin", dcmpDelphi101BerlinWin32},
+        {"32", dcmpDelphi102TokyoWin32},
+        {"Rio", dcmpDelphi103RioWin32},
+        {"Sydney", dcmpDelphi104SydneyWin32},
+        {"104Sydney", dcmpDelphi104SydneyWin32},
+        {"Alexandria", dcmpDelphi11AlexandriaWin32},
+        {"dcmpDelphi12AthensWin32", dcmpDelphi12AthensWin32},
+    };
+    for (const auto& [name, version] : newer) {
+        ASSERT_TRUE(ParseCompilerVersion(name, v)) << name;
+        EXPECT_EQ(v, version) << name;
+    }
+    EXPECT_EQ(CompilerVersionNames().substr(0, 10), "4, 5, 6, 7");
+    EXPECT_TRUE(CompilerVersionNames().ends_with("XE7, XE8, Seattle, Berlin, Tokyo, Rio, Sydney, "
+                                                 "Alexandria, Athens"))
+        << CompilerVersionNames();
+}
+
+TEST(CompilerContext, NewerVersionsDefineTheirSymbolsAndCloseIfWithEndif) {
+    TCompilerContext c;
+    c.SetCompilerVersion(dcmpDelphi104SydneyWin32);
+    EXPECT_TRUE(c.GetIsDefined("VER340"));
+    EXPECT_TRUE(c.GetIsDefined("UNICODE"));
+    Outcome run = Preprocess("{$IF CompilerVersion >= 34} a {$ENDIF} b {$IF True} c {$IFEND} d", c);
+    EXPECT_EQ(run.tokens, "a b c d");
+    EXPECT_TRUE(run.errors.empty());
 }
 
 TEST(Preprocessor, ConditionsAgainstTheDefaultContext) {

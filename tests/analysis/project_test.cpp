@@ -82,5 +82,54 @@ TEST(ProjectFile, RoundTripsThroughTheIniText) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(ProjectFile, BadFilesAreRefusedWithTheirReason) {
+    test::TempProject t;
+    struct Case {
+        const char* text;
+        const char* error; // the start of the error
+    };
+    const Case cases[] = {
+        {"[Compiler]\nCompilerVersion=XE77\n", "unknown CompilerVersion \"XE77\"; known: 4, 5"},
+        {"[Compiler]\nCompilerVersion=Sidney\n", "unknown CompilerVersion \"Sidney\""},
+        {"\x01\x02 not a project file at all", ""},
+    };
+    for (const auto& c : cases) {
+        std::string file = t.Write("App.vlmdep", c.text);
+        TProjectContext p;
+        std::string error;
+        TIniProjectFileStore store;
+        EXPECT_FALSE(store.Load(file, p, error)) << c.text;
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+        // A project file is not a settings file: nothing about defaults or ".bad" copies.
+        EXPECT_EQ(error.find("settings"), std::string::npos) << error;
+        EXPECT_EQ(error.find(".bad"), std::string::npos) << error;
+    }
+    std::string file = t.Write("App.vlmdep", "[Compiler]\nCompilerVersion=Sydney\n");
+    TProjectContext p;
+    std::string error;
+    ASSERT_TRUE(TIniProjectFileStore().Load(file, p, error)) << error;
+    EXPECT_EQ(p.Compiler().CompilerVersion(), dcmpDelphi104SydneyWin32);
+}
+
+TEST(ProjectContext, RecursiveSearchPathEntriesAddEveryFolderBelow) {
+    test::TempProject t;
+    t.Write("lib/b/deep/x.pas", "");
+    t.Write("lib/a/y.pas", "");
+    t.Write("lib/.git/z.pas", "");
+    t.Write("other/w.pas", "");
+    std::filesystem::create_directory_symlink(t.Path("other"), t.Path("lib/link"));
+    TProjectContext p;
+    p.SetRootFile(t.Path("App.dpr"));
+    p.SetSearchPath("lib/**;lib\\a;nowhere/**");
+    TEnvironmentPathExpander expander;
+    std::vector<std::string> missing;
+    p.ResolveSearchPath(expander, &missing);
+    EXPECT_EQ(p.SearchFolders(),
+              (std::vector<std::string>{t.Path("lib") + "/", t.Path("lib/a") + "/",
+                                        t.Path("lib/b") + "/", t.Path("lib/b/deep") + "/"}))
+        << "sorted, depth first, each once; no hidden folders, no links";
+    EXPECT_EQ(missing, std::vector<std::string>{"nowhere/**"});
+}
+
 } // namespace
 } // namespace wf

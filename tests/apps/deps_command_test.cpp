@@ -35,6 +35,9 @@ TEST(DepsCommand, ReportsAreWrittenAndUnitDetailsPrinted) {
     o.unit = "Inventory.Pricing";
     std::ostringstream out, err;
     ASSERT_EQ(RunDeps(o, out, err), 0) << err.str();
+    std::ifstream page(o.dsmHtml);
+    std::string html((std::istreambuf_iterator<char>(page)), {});
+    EXPECT_NE(html.find("<title>Inventory: Units in cycles</title>"), std::string::npos);
     std::ifstream cycles(o.cyclesReport);
     std::string report((std::istreambuf_iterator<char>(cycles)), {});
     EXPECT_NE(report.find("Inventory.Items"), std::string::npos) << report;
@@ -85,8 +88,136 @@ TEST(DepsCommand, MissingRootIsAFailureWithAMessage) {
     DepsOptions o;
     o.root = "/nonexistent/App.dpr";
     std::ostringstream out, err;
-    EXPECT_EQ(RunDeps(o, out, err), 1);
+    EXPECT_EQ(RunDeps(o, out, err), decIncomplete);
     EXPECT_FALSE((out.str() + err.str()).empty());
+}
+
+// A folder of source files that is removed again.
+class DepsFolder {
+public:
+    DepsFolder() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("wf_deps_cli_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    ~DepsFolder() { std::filesystem::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& text) {
+        auto p = dir_ / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+std::string Unit(const std::string& name) {
+    return "unit " + name + ";\ninterface\nimplementation\nend.\n";
+}
+
+struct DepsRun {
+    int code;
+    std::string out, err;
+};
+
+DepsRun RunCommand(const DepsOptions& o) {
+    std::ostringstream out, err;
+    int code = RunDeps(o, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// A gate in a pipeline must not pass when the analysis did not happen as asked.
+TEST(DepsCommand, ExitStatusTellsAnIncompleteAnalysis) {
+    DepsFolder f;
+    f.Write("A.pas", Unit("A"));
+    struct Case {
+        const char* root;
+        const char* compiler;
+        int code;
+    };
+    const Case cases[] = {
+        // {$IF} closed by {$ENDIF}, as current code writes it: fine with the default compiler.
+        {"program App;\n{$IF CompilerVersion >= 20}uses A;{$ENDIF}\nbegin end.\n", "", decOk},
+        // ... but not with one that wants {$IFEND}: the rest of the file was read as inactive.
+        {"program App;\n{$IF CompilerVersion >= 18}uses A;{$ENDIF}\nbegin end.\n", "2007",
+         decIncomplete},
+        {"program App;\n{$ELSE}\nuses A;\nbegin end.\n", "", decIncomplete},
+        {"program App;\n{$IFDEF}uses A;{$ENDIF}\nbegin end.\n", "", decIncomplete},
+    };
+    for (const auto& c : cases) {
+        DepsOptions o;
+        o.root = f.Write("App.dpr", c.root);
+        o.compiler = c.compiler;
+        o.failOnCycles = true;
+        DepsRun r = RunCommand(o);
+        EXPECT_EQ(r.code, c.code) << c.root << r.out << r.err;
+        if (c.code == decOk)
+            EXPECT_NE(r.out.find("Units: 2 - Not found: 0 - Errors: 0"), std::string::npos)
+                << r.out;
+        if (c.code == decIncomplete)
+            EXPECT_NE(r.err.find("conditional compilation failed in 1 unit"), std::string::npos)
+                << r.err;
+    }
+}
+
+TEST(DepsCommand, NotFoundOnePerLineAndSearchPathErrorsUnderTheirOwnHeading) {
+    DepsFolder f;
+    DepsOptions o;
+    o.root = f.Write("App.dpr", "program App;\nuses Zeta, Alpha, Sub;\nbegin end.\n");
+    f.Write("lib/deep/Sub.pas", Unit("Sub"));
+    o.searchPath = f.Path("nowhere") + ";" + f.Path("lib") + "/**";
+    o.searchPathSet = true;
+    DepsRun r = RunCommand(o);
+    EXPECT_EQ(r.code, decOk) << r.err;
+    EXPECT_NE(r.out.find("Units: 4 - Not found: 2 - Errors: 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Not found:\n  Alpha\n  Zeta\n"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("Search path:\n  Search path folder \"" + f.Path("nowhere") + "\" not found.\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Errors in"), std::string::npos) << r.out;
+}
+
+TEST(DepsCommand, ExpressionsAndSwitchesFromTheCommandLine) {
+    DepsFolder f;
+    f.Write("A.pas", Unit("A"));
+    f.Write("B.pas", Unit("B"));
+    DepsOptions o;
+    o.root = f.Write("App.dpr", "program App;\n{$IF SizeOf(Pointer) = 8}uses A;{$IFEND}\n"
+                                "{$IFOPT R+}uses B;{$ENDIF}\nbegin end.\n");
+    EXPECT_NE(RunCommand(o).out.find("Units: 1 -"), std::string::npos);
+    o.ifTrue = {"SizeOf(Pointer) = 8"};
+    o.switches = {"R+"};
+    DepsRun r = RunCommand(o);
+    EXPECT_EQ(r.code, decOk) << r.err;
+    EXPECT_NE(r.out.find("Units: 3 -"), std::string::npos) << r.out;
+
+    for (const char* bad : {"R*", "A3", "RR+", "1+"}) {
+        o.switches = {bad};
+        EXPECT_THROW(RunCommand(o), CLI::ValidationError) << bad;
+    }
+    o.switches.clear();
+    o.compiler = "Sidney";
+    try {
+        RunCommand(o);
+        ADD_FAILURE() << "an unknown compiler was accepted";
+    } catch (const CLI::ValidationError& e) {
+        EXPECT_NE(std::string(e.what()).find("XE7, XE8, Seattle"), std::string::npos) << e.what();
+    }
+    o.compiler = "Sydney";
+    EXPECT_EQ(RunCommand(o).code, decOk);
+}
+
+TEST(DepsCommand, DsmWithoutANameBeforeTheRootTakesTheRoot) {
+    CLI::App app;
+    int code = -1;
+    AddDepsCommand(app, code);
+    EXPECT_NO_THROW(app.parse("deps --dsm " + kSampleProject, false));
+    EXPECT_EQ(code, decOk);
 }
 
 } // namespace

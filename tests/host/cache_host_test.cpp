@@ -1,6 +1,8 @@
 // The module cache on the headless host: the host's events drive it and its options steer it.
 #include "host/cache_host.h"
+#include "host/host_platform.h"
 #include "host/workspace.h"
+#include "settings/folders.h"
 #include "temp_dir.h"
 
 #include "engine/model/type_items.h"
@@ -90,6 +92,22 @@ TEST_F(CacheHostTest, OptionsAndVariablesComeFromTheHost) {
     EXPECT_EQ(cache.Cache().Resolver().Directories(),
               (std::vector<std::string>{"/opt/ide/lib/", dir.Path() + "/"}));
     EXPECT_EQ(cache.Cache().Resolver().FindUnitFile("shapes"), unit);
+}
+
+TEST_F(CacheHostTest, ExclusionListIsKeptWithTheSettingsAcrossSessions) {
+    const std::string home = dir.File("home");
+    {
+        THostPlatform settings(THostFolders::UnderHome(home));
+        THostModuleCache cache(host, &settings, Settings());
+        cache.Cache().Exclusions().push_back("Generated.pas");
+    } // shutdown saves the changed list and writes the settings file
+    THostPlatform settings(THostFolders::UnderHome(home));
+    const std::string key = DefaultSettingsKey() + "\\ExcludedModules";
+    EXPECT_EQ(settings.Registry().ReadValue(TRegistryRoot::rrCurrentUser, key, "Count"), "1");
+    EXPECT_EQ(settings.Registry().ReadValue(TRegistryRoot::rrCurrentUser, key, "0"),
+              "Generated.pas");
+    THostModuleCache cache(host, &settings, Settings());
+    EXPECT_EQ(cache.Cache().Exclusions(), std::vector<std::string>{"Generated.pas"});
 }
 
 TEST_F(CacheHostTest, ProjectFilesAreTheProjectAndItsUnits) {

@@ -138,5 +138,19 @@ TEST(FileRegistry, UnusableFilesAreReportedOnceAndKeptAside) {
     }
 }
 
+TEST(FileRegistry, AProgramThatNeverSavesPromisesNoBackUp) {
+    TTempDir home;
+    THostFolders folders = THostFolders::UnderHome(home.Path());
+    test::WriteFile(folders.CurrentUserRegistryFile(), "garbage");
+    for (bool saves : {true, false}) {
+        std::vector<std::string> messages;
+        THostPlatform platform(
+            folders, [&](const std::string& m) { messages.push_back(m); }, saves);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("cannot be used"), std::string::npos) << messages[0];
+        EXPECT_EQ(messages[0].find(".bad") != std::string::npos, saves) << messages[0];
+    }
+}
+
 } // namespace
 } // namespace wf

@@ -45,6 +45,7 @@ void TFileModuleCache::Shutdown(bool libraryUnloading) {
     fileSyncTimer_ = 0;
     closing_ = true;
     TModuleCache::Shutdown(libraryUnloading);
+    if (exclusions_ != storedExclusions_) SaveExclusionList();
     if (persistModuleInfo_ && started_) {
         std::string error;
         if (!SaveKnownModules(error)) platform_.ShowMessage(error);
@@ -52,8 +53,7 @@ void TFileModuleCache::Shutdown(bool libraryUnloading) {
 }
 
 void TFileModuleCache::Reset() {
-    TCriticalSectionGuard guard(*section_);
-    keyCounter_ = 0;
+    keyCounter_ = 0; // only the main thread hands out keys
     TModuleCache::Reset();
 }
 
@@ -87,6 +87,7 @@ bool TFileModuleCache::CanCacheFile(const std::string& fileName) {
 
 void TFileModuleCache::LoadExclusionList() {
     exclusions_.clear();
+    storedExclusions_.clear();
     std::string key = platform_.ExclusionListKey();
     if (key.empty()) return;
     int count = 0;
@@ -98,6 +99,7 @@ void TFileModuleCache::LoadExclusionList() {
     for (int i = 0; i < count; ++i)
         if (auto v = platform_.ReadRegistryValue(key, std::to_string(i)); v && !v->empty())
             exclusions_.push_back(*v);
+    storedExclusions_ = exclusions_;
 }
 
 void TFileModuleCache::SaveExclusionList() {
@@ -108,6 +110,7 @@ void TFileModuleCache::SaveExclusionList() {
     platform_.WriteRegistryValue(key, "Count", std::to_string(exclusions_.size()));
     for (size_t i = 0; i < exclusions_.size(); ++i)
         platform_.WriteRegistryValue(key, std::to_string(i), exclusions_[i]);
+    storedExclusions_ = exclusions_;
 }
 
 // --- Texts and ages

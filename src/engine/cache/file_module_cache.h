@@ -42,7 +42,8 @@ public:
     std::string FindModuleOfType(TSourceLanguageKind language, const std::string& typeName,
                                  TCodeItemKinds kinds, bool fileNameOnly = false) override;
 
-    // --- Exclusion list: files never cached, by full name or by file name alone.
+    // --- Exclusion list: files never cached, by full name or by file name alone. Changes are
+    // saved at shutdown (or at once by SaveExclusionList).
     std::vector<std::string>& Exclusions() { return exclusions_; }
     bool IsExcluded(const std::string& fileName) const;
     void LoadExclusionList();
@@ -65,6 +66,7 @@ protected:
 
     int32_t keyCounter_ = 0;
     std::vector<std::string> exclusions_;
+    std::vector<std::string> storedExclusions_; // as last loaded or saved
     TCacheTimerId fileSyncTimer_ = 0;
     int fileSyncIndex_ = -1; // -1: start again from the end
     bool persistModuleInfo_ = false;

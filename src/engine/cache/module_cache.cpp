@@ -214,7 +214,8 @@ void TModuleCache::Clear() {
 }
 
 void TModuleCache::Reset() {
-    TCriticalSectionGuard guard(*section_);
+    // Not under the lock as a whole: adding and scheduling read files, and the refresh thread
+    // would wait on every read. Each step takes the lock for what it changes.
     Clear();
     ProjectOpened();
     if (modules_.Count() > 0) Schedule();
@@ -327,6 +328,8 @@ void TModuleCache::SyncParse(TModuleInfo& module) {
     {
         // A result of the current text is already waiting: apply it instead of parsing again.
         TCriticalSectionGuard guard(*section_);
+        // Locked, it waits for the unlock; parsing again would only make another one to wait.
+        if (module.State() == misParsed && module.IsLocked()) return;
         if (module.State() == misParsed && !module.IsLocked() && module.pendingModel_) {
             applied = InstallModel(module, std::move(module.pendingModel_),
                                    std::move(module.pendingMessages_),

@@ -107,11 +107,10 @@ bool TModuleRefreshThread::Step(TShared& s) {
 
     {
         TCriticalSectionGuard guard(*s.Section);
+        // A module that left the parsing state meanwhile keeps its pending fields: they may be
+        // the result of a synchronous parse, messages and all. Only this result is dropped.
         if (!s.Terminated.load(std::memory_order_acquire)) {
-            if (taken->State() != misParsing) {
-                taken->pendingMessages_.clear();
-                taken->pendingMetricsMessages_.clear();
-            } else {
+            if (taken->State() == misParsing) {
                 taken->pendingModel_ = std::move(result.Model);
                 taken->pendingMessages_ = std::move(result.Messages);
                 taken->pendingMetricsMessages_ = std::move(result.Metrics);

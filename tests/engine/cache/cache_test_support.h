@@ -164,6 +164,8 @@ public:
     std::string baseDir;
     std::string knownModulesFile;
     std::vector<std::string> messages;
+    // Runs on every read of an editor buffer's text.
+    std::function<void(const std::string& file)> onEditorRead;
 
     // Replaces a buffer's text; its age changes as an editor's would.
     void Edit(const std::string& file, std::string text) {
@@ -176,6 +178,7 @@ public:
     TCacheDebugSwitches DebugSwitches() const override { return switches; }
     bool IsFileOpen(const std::string& f) override { return editors.count(f) != 0; }
     std::optional<TEditorText> EditorText(const std::string& f) override {
+        if (onEditorRead) onEditorRead(f);
         auto it = editors.find(f);
         if (it == editors.end()) return std::nullopt;
         return TEditorText{it->second.Text, it->second.Age};

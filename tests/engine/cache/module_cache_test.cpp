@@ -6,7 +6,9 @@
 #include "common/text.h"
 #include "engine/model/type_items.h"
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace wf::test {
 namespace {
@@ -165,6 +167,111 @@ TEST_F(ModuleCacheTest, LockedModuleKeepsItsModelUntilAnIdleAfterTheUnlock) {
     queue.Idle();
     EXPECT_EQ(a->State(), misCurrent);
     EXPECT_TRUE(HasType(a, "TNew"));
+}
+
+// The refresh thread parses a module that the main thread, holding its lock, parses at the
+// same time: the main thread's result and its messages wait for the unlock; the thread's
+// dropped result must not take those messages with it.
+TEST_F(ModuleCacheTest, SynchronousParseWhileTheThreadParsesKeepsItsMessages) {
+    std::string file = dir.File("A.pas");
+    platform.Edit(file, UnitText("A", "  TOld = class end;\n"));
+    Make(false);
+    TParseGate gate;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    cache->SetParserFactory(
+        [&gate, mainThread](const TModuleInfo&) -> std::unique_ptr<TModuleExplorer> {
+            if (std::this_thread::get_id() == mainThread)
+                return std::make_unique<TDelphiModuleExplorer>();
+            return std::make_unique<TGatedExplorer>(gate, /*ignoreCancel=*/true);
+        });
+    cache->Start();
+    TModuleInfo* a = cache->GetModule(file);
+    ASSERT_TRUE(WaitState(a, misParsing));
+    ASSERT_TRUE(gate.WaitArrived());
+
+    TModelLock lock(*cache, *a);
+    platform.Edit(file, "unit A;\ninterface\ntype\n  TNew = class end;\n  Broken = ;\n"
+                        "implementation\nend.\n");
+    cache->ModelByKey(a->Key()); // parses now; the result waits for the unlock
+    ASSERT_EQ(a->State(), misParsed);
+    gate.Open();
+    queue.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+    cache->ForceUnlock(*a);
+    queue.Idle();
+    ASSERT_EQ(a->State(), misCurrent);
+    EXPECT_TRUE(HasType(a, "TNew"));
+    EXPECT_FALSE(a->Messages().empty()) << "the parser's messages were lost";
+}
+
+TEST_F(ModuleCacheTest, ModelRequestsOnALockedModuleParseOnce) {
+    std::string file = dir.File("A.pas");
+    platform.Edit(file, UnitText("A", "  TOld = class end;\n"));
+    platform.switches.CreateThread = false;
+    Make();
+    std::atomic<int> parses = 0;
+    cache->SetParserFactory([&parses](const TModuleInfo&) {
+        ++parses;
+        return std::make_unique<TDelphiModuleExplorer>();
+    });
+    TModuleInfo* a = cache->GetModule(file);
+    TModuleItem* old = cache->ModelByKey(a->Key());
+    ASSERT_EQ(parses, 1);
+
+    TModelLock lock(*cache, *a);
+    platform.Edit(file, UnitText("A", "  TNew = class end;\n"));
+    cache->Invalidate(*a);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache->ModelByKey(a->Key()), old) << "the lock holder's model stays";
+        EXPECT_EQ(cache->ModelByName(file), old);
+    }
+    EXPECT_EQ(parses, 2) << "one parse of the new text, whatever the number of requests";
+    EXPECT_EQ(a->State(), misParsed);
+}
+
+// A reset adds and snapshots every open file; the refresh thread must not wait on those reads.
+TEST_F(ModuleCacheTest, ResetReadsTextsOutsideTheLock) {
+    for (const char* name : {"A", "B"})
+        platform.Edit(dir.File(std::string(name) + ".pas"), UnitText(name, ""));
+    platform.switches.CreateThread = false;
+    Make(false);
+    std::vector<std::thread> probes;
+    std::atomic<int> heldDuringRead = 0, reads = 0;
+    platform.onEditorRead = [&](const std::string&) {
+        ++reads;
+        auto entered = std::make_shared<std::atomic<bool>>(false);
+        probes.emplace_back([this, entered] {
+            cache->EnterLock();
+            *entered = true;
+            cache->LeaveLock();
+        });
+        auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (!*entered && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!*entered) ++heldDuringRead;
+    };
+    cache->Reset();
+    for (auto& t : probes) t.join(); // a probe that waited gets the lock once Reset is done
+    platform.onEditorRead = nullptr;
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(heldDuringRead, 0);
+    EXPECT_EQ(cache->ModuleCount(), 2);
+}
+
+TEST_F(ModuleCacheTest, ChangedExclusionListIsSavedAtShutdown) {
+    platform.registry["Exclusions"] = {
+        {"Count", "2"}, {"0", "a.pas"}, {"1", "b.pas"}, {"7", "stale"}};
+    Make();
+    cache->Shutdown();
+    EXPECT_EQ(platform.registry["Exclusions"].count("7"), 1u) << "unchanged: not rewritten";
+
+    Make();
+    cache->Exclusions().erase(cache->Exclusions().begin());
+    cache->Exclusions().push_back("c.pas");
+    cache->Shutdown();
+    EXPECT_EQ(platform.registry["Exclusions"],
+              (std::map<std::string, std::string>{{"Count", "2"}, {"0", "b.pas"}, {"1", "c.pas"}}));
+    Make();
+    EXPECT_EQ(cache->Exclusions(), (std::vector<std::string>{"b.pas", "c.pas"}));
 }
 
 TEST_F(ModuleCacheTest, LockTokens) {
