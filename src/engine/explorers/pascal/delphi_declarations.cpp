@@ -508,7 +508,19 @@ void TDelphiModuleExplorer::ReadValueText(std::string& text) {
     text = tok_->GetMarkedText(false);
 }
 
+namespace {
+
+// Reserved words cannot name a field: such a "field" is the rest of something the parser did not
+// understand. Directive words (static, final, unsafe ...) are names outside routine headings.
+bool CanNameField(std::string_view word) {
+    return !TPascalIdentValidator::IsReservedWord(word) || KeywordOf(word) != kwNone ||
+           SameText(word, "out") || SameText(word, "sealed");
+}
+
+} // namespace
+
 void TDelphiModuleExplorer::ParseField() {
+    if (!CanNameField(tok_->Token())) Error("");
     auto* item = container_->AddNew<TFieldItem>();
     std::string name(tok_->Token());
     item->SetLineNr(Line0());

@@ -84,7 +84,12 @@ private:
     TTokenKind ReadToken();
     void HandleComment();
     void HandleDirective();
-    void TrackConditional();
+    bool TrackConditional();
+    bool AtDeclarationEnd() const;
+    void DecideAlternative();
+    void SkipAlternative();
+    bool ResolveDeferredAlternative();
+    void SkipBrokenDeclaration();
     void IrregularMetaData(int line);
     void ClearProlog() { commentProlog_ = attributeProlog_ = -1; }
     int PendingProlog() const;
@@ -118,10 +123,11 @@ private:
     void ClassKeyword(TPascalKeyword kw);
     void VisibilitySection(TPascalKeyword kw);
     void ParseUses();
+    void ParseExports();
     void ParseRoutine(TPascalKeyword kw, bool isClassMethod, int startLine, int startCol,
                       int prolog);
     void ParseRoutineHeading(TProcItem* item, TMethodKind kind);
-    void ParseRoutineDirectives(TProcItem* item);
+    void ParseRoutineDirectives(TProcItem* item, bool atDirective);
     void CheckRoutine(TProcItem* item);
     void ParseHintDirectives(TCodeItem* item);
     void ParseTypeDeclaration();
@@ -198,7 +204,25 @@ private:
     bool designInfoSet_ = false;
     TClassItem* lastClass_ = nullptr;
     bool procTypeField_ = false;
-    int conditionalDepth_ = 0;
+    // One entry per open conditional. An {$ELSE} branch is read only when the conditional stands
+    // between declarations: it opened at the end of one, the {$ELSE} comes at the end of another,
+    // and the branch before it closed everything it opened (same container, same nesting).
+    // Anything else (an alternative heading, half a declaration, statements) reads the first
+    // branch only, so that "{$IFDEF X} T = record {$ELSE} T = object {$ENDIF}" declares once.
+    struct TConditionalFrame {
+        bool Between = false; // opened between declarations
+        bool Pending = false; // read ahead inside a step: the nesting is taken at the next step
+        size_t Depth = 0;     // stack_.size() where the branch started
+        TCodeItem* Container = nullptr;
+    };
+    std::vector<TConditionalFrame> conditionals_;
+    // An {$ELSE} met while a declaration was still being read (a look-ahead for directives after
+    // its ";") is handed to the grammar as a token and decided at the next step, once the
+    // declaration has settled its container.
+    bool deferredAlternative_ = false;
+    int deferredLine_ = 0;
+    size_t deferredPos_ = 0;
+    int bracketDepth_ = 0; // open "(" and "[" since the step began
     bool atStepBoundary_ = false;
     bool nameStopAtKeywords_ = false;
 };
