@@ -161,8 +161,7 @@ void TDelphiModuleExplorer::SkipBrokenDeclaration() {
             if (s == ";" && depth == 0) return;
         } else if (k == ttIdent && !first) {
             const TPascalKeyword kw = CurKeyword();
-            if (IsStructureKeyword(kw) ||
-                (containerMode_ && IsVisibilityKeyword(CurDirective()))) {
+            if (IsStructureKeyword(kw) || (containerMode_ && IsVisibilityKeyword(CurDirective()))) {
                 reuse_ = true;
                 return;
             }

@@ -287,8 +287,7 @@ bool TDelphiModuleExplorer::TrackConditional() {
         // Between declarations: where a step begins, after a ";", or where a body or a section
         // begins (a class read up to its first member).
         TConditionalFrame frame;
-        const TPascalKeyword before =
-            prevKind_ == ttIdent ? KeywordOf(prevText_) : kwNone;
+        const TPascalKeyword before = prevKind_ == ttIdent ? KeywordOf(prevText_) : kwNone;
         frame.Between = atStepBoundary_ || AtDeclarationEnd() ||
                         (bracketDepth_ == 0 &&
                          (IsVisibilityKeyword(before) ||

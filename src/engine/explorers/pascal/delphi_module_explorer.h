@@ -153,7 +153,7 @@ private:
     void LinkModule();
     void LinkGroup(std::vector<TProcItem*>& decls, std::vector<TProcItem*>& impls,
                    TCodeItem* stubClass);
-    static std::string LinkSignature(const TProcItem& item);
+    static std::vector<std::string> LinkSignatures(const TProcItem& item);
 
     // --- Options copied at creation
     uint8_t associationMode_ = 0;
