@@ -139,20 +139,26 @@ std::string KeyOf(std::string_view text, const TTypeRenames& renames) {
 std::vector<std::string> GenericParamNames(std::string_view text) {
     std::vector<std::string> names;
     int depth = 0;
-    bool expectName = false; // at the start of a parameter of the outermost list
+    bool expectName = false;    // at the start of a parameter of the outermost list
+    bool inConstraints = false; // after ":", where "," separates constraints up to ";"
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (c == '<') {
-            if (++depth == 1) expectName = true;
+            if (++depth == 1) {
+                expectName = true;
+                inConstraints = false;
+            }
             ++i;
         } else if (c == '>') {
             --depth;
             ++i;
-        } else if (depth == 1 && (c == ',' || c == ';')) {
+        } else if (depth == 1 && (c == ';' || (c == ',' && !inConstraints))) {
             expectName = true;
+            inConstraints = false;
             ++i;
         } else if (depth == 1 && c == ':') {
             expectName = false;
+            inConstraints = true;
             ++i;
         } else if (depth == 1 && c == '[') { // an attribute of the parameter
             const size_t end = text.find(']', i);

@@ -520,12 +520,16 @@ bool CanNameField(std::string_view word) {
 } // namespace
 
 void TDelphiModuleExplorer::ParseField() {
-    if (!CanNameField(tok_->Token())) Error("");
-    auto* item = container_->AddNew<TFieldItem>();
     std::string name(tok_->Token());
-    item->SetLineNr(Line0());
-    item->SetItemStartPos(TokCol());
-    item->SetPrologLine(PendingProlog());
+    const int line = Line0(), col = TokCol(), prolog = PendingProlog();
+    ReadToken();
+    // Only a declaration that reads as one may have a reserved word (as FPC allows) for a name.
+    if (!CanNameField(name) && !tok_->TokenIs(":") && !tok_->TokenIs(",") && !tok_->TokenIs("="))
+        Error("");
+    auto* item = container_->AddNew<TFieldItem>();
+    item->SetLineNr(line);
+    item->SetItemStartPos(col);
+    item->SetPrologLine(prolog);
     item->SetVisibility(visibility_);
     switch (section_) {
     case cskClassVar: item->SetFieldKind(fkStatic); break;
@@ -533,7 +537,6 @@ void TDelphiModuleExplorer::ParseField() {
     case cskResourceString: item->SetFieldKind(fkResourceString); break;
     default: item->SetFieldKind(fkInstance); break;
     }
-    ReadToken();
     while (tok_->TokenIs(",")) {
         ReadToken();
         ExpectIdent();

@@ -106,8 +106,7 @@ void TDelphiModuleExplorer::ParseModule(bool& stop) {
         // Conditionals opened while the previous step read ahead take their nesting here.
         for (auto it = conditionals_.rbegin(); it != conditionals_.rend() && it->Pending; ++it) {
             it->Pending = false;
-            it->Depth = stack_.size();
-            it->Container = container_;
+            it->Take(*this);
         }
         bracketDepth_ = 0;
         const int startLine = tok_->TokenStartLine();
@@ -125,10 +124,12 @@ void TDelphiModuleExplorer::ParseModule(bool& stop) {
             tok_->DoubleQuoteStrings = false;
             attributeDepth_ = 0;
             if (!reuse_) {
+                recovering_ = true;
                 try {
                     SkipBrokenDeclaration();
                 } catch (const ETokenError&) {
                 }
+                recovering_ = false;
             }
         }
         if (stopped_ || moduleEnded_) break;

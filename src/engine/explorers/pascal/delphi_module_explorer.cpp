@@ -294,8 +294,7 @@ bool TDelphiModuleExplorer::TrackConditional() {
                           (before >= kwVar && before <= kwThreadvar && before != kwLabel) ||
                           (before >= kwClass && before <= kwDispinterface)));
         frame.Pending = !atStepBoundary_;
-        frame.Depth = stack_.size();
-        frame.Container = container_;
+        frame.Take(*this);
         conditionals_.push_back(frame);
         return false;
     }
@@ -311,7 +310,7 @@ bool TDelphiModuleExplorer::TrackConditional() {
         return false;
     }
     const TConditionalFrame& frame = conditionals_.back();
-    if (frame.Between && !frame.Pending && AtDeclarationEnd() && !InStatements()) {
+    if (recovering_ || (frame.Between && !frame.Pending && AtDeclarationEnd() && !InStatements())) {
         deferredAlternative_ = true;
         deferredLine_ = tok_->TokenStartLine();
         deferredPos_ = tok_->TokenStartBytePos();
@@ -325,7 +324,13 @@ void TDelphiModuleExplorer::DecideAlternative() {
     const TConditionalFrame& frame = conditionals_.back();
     const bool read = frame.Between && !frame.Pending && !InStatements() &&
                       stack_.size() == frame.Depth && container_ == frame.Container;
-    if (!read) SkipAlternative();
+    if (!read) {
+        SkipAlternative();
+        return;
+    }
+    section_ = frame.Section;
+    visibility_ = frame.Visibility;
+    containerMode_ = frame.ContainerMode;
 }
 
 bool TDelphiModuleExplorer::ResolveDeferredAlternative() {

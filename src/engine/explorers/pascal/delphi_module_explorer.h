@@ -214,6 +214,17 @@ private:
         bool Pending = false; // read ahead inside a step: the nesting is taken at the next step
         size_t Depth = 0;     // stack_.size() where the branch started
         TCodeItem* Container = nullptr;
+        // An alternative starts where the first branch started: in the same section.
+        TCodeSectionKind Section = cskUndefined;
+        TVisibility Visibility = scDefault;
+        bool ContainerMode = false;
+        void Take(const TDelphiModuleExplorer& p) {
+            Depth = p.stack_.size();
+            Container = p.container_;
+            Section = p.section_;
+            Visibility = p.visibility_;
+            ContainerMode = p.containerMode_;
+        }
     };
     std::vector<TConditionalFrame> conditionals_;
     // An {$ELSE} met while a declaration was still being read (a look-ahead for directives after
@@ -222,7 +233,8 @@ private:
     bool deferredAlternative_ = false;
     int deferredLine_ = 0;
     size_t deferredPos_ = 0;
-    int bracketDepth_ = 0; // open "(" and "[" since the step began
+    int bracketDepth_ = 0;    // open "(" and "[" since the step began
+    bool recovering_ = false; // skipping the rest of a broken declaration
     bool atStepBoundary_ = false;
     bool nameStopAtKeywords_ = false;
 };
