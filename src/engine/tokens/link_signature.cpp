@@ -25,6 +25,8 @@ std::string_view UsualTypeName(std::string_view name) {
     static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
         {"IUnknown", "IInterface"},
         {"UnicodeString", "string"},
+        {"LongInt", "Integer"},
+        {"LongWord", "Cardinal"},
     };
     for (const auto& [alias, usual] : kAliases)
         if (SameText(name, alias)) return usual;

@@ -537,14 +537,15 @@ void TDelphiModuleExplorer::ParseField() {
     case cskResourceString: item->SetFieldKind(fkResourceString); break;
     default: item->SetFieldKind(fkInstance); break;
     }
+    item->SetName(name);
     while (tok_->TokenIs(",")) {
         ReadToken();
         ExpectIdent();
         name += ", ";
         name += tok_->Token();
+        item->SetName(name);
         ReadToken();
     }
-    item->SetName(std::move(name));
     const bool isConst = section_ == cskConst;
     const bool isResource = section_ == cskResourceString;
     const bool colon = tok_->TokenIs(":");
