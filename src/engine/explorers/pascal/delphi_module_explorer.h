@@ -41,8 +41,9 @@ public:
     // In fragment mode, read the text as the members of a class body.
     bool FragmentIsClassBody = false;
     TCancelCallback OnCancel;
-    // Reads only the first branch of each conditional ({$IFDEF}...{$ELSE}...{$ENDIF}): the
-    // alternatives usually declare the same things twice, often as halves of one declaration.
+    // Reads an alternative branch ({$ELSE}) only where it stands between whole declarations;
+    // alternatives inside a declaration, among statements or as alternative headings of one type
+    // or body are skipped, since they are halves of one declaration. Off: every branch is read.
     bool SkipElseBranches = true;
 
     // True when the run ended early (stop request or StopAfterInterface).
