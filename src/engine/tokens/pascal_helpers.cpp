@@ -235,9 +235,12 @@ int TPascalTokenizerHelper::ParseGenericParams(TGenericParamList& list) {
         for (;;) {
             if (k != ttIdent) Error("");
             context_->IdentRead();
-            list.Add(std::string(tokenizer_->Token()), attributes, {});
+            // Written as arguments (IFoo<TArray<Integer>>.Bar), a name may itself be generic.
+            std::string name;
+            ContinueTypeName(name);
+            list.Add(std::move(name), attributes, {});
             ++count;
-            k = context_->NextToken();
+            k = tokenizer_->TokenKind();
             if (!tokenizer_->TokenIs(",")) break;
             k = context_->NextToken();
         }

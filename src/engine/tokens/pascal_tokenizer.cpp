@@ -177,6 +177,11 @@ void TPascalTokenizer::ScanToken() {
                 ScanIdent(start, start + 1);
                 return;
             }
+            // An escaped name that itself starts with "&": &&op_Equality.
+            if (line[start + 1] == '&' && start + 2 < n && LetterAt(line, start + 2, len)) {
+                ScanIdent(start, start + 2);
+                return;
+            }
         }
         break;
     case '.':

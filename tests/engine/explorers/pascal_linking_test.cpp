@@ -84,7 +84,62 @@ TEST(PascalLinking, GenericClassesLinkThroughArityKeys) {
     ASSERT_NE(dict, nullptr);
     EXPECT_EQ(dict->QualifiedKey(), "TDict<,>");
     EXPECT_NE(static_cast<TProcItem*>(dict->Child(0))->ImplItem(), nullptr);
-    // The parameter name differs (T vs X): one candidate each, linked, with the message.
+    // The type parameter is named differently (T vs X): still the same signature.
+    EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{});
+}
+
+TEST(PascalLinking, RenamedTypeParametersKeepOverloadsApart) {
+    Parsed p = Parse(Unit("  TList<T> = class\n    procedure Add(const Item: T); overload;\n"
+                          "    procedure Add(const Items: array of T); overload;\n"
+                          "    procedure Map<R>(const F: TFunc<T, R>); overload;\n"
+                          "    procedure Map<R>(const F: TFunc<R>); overload;\n  end;",
+                          "procedure TList<X>.Add(const Items: array of X);\nbegin\nend;\n"
+                          "procedure TList<X>.Add(const Item: X);\nbegin\nend;\n"
+                          "procedure TList<X>.Map<Y>(const F: TFunc<Y>);\nbegin\nend;\n"
+                          "procedure TList<X>.Map<Y>(const F: TFunc<X, Y>);\nbegin\nend;"));
+    EXPECT_EQ(p.MessageTexts(), std::vector<std::string>{});
+    auto* list = p.Get<TClassItem>("TList<T>");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->ChildCount(); ++i) {
+        auto* m = static_cast<TProcItem*>(list->Child(i));
+        ASSERT_NE(m->ImplItem(), nullptr) << i;
+        const std::string& decl = m->Parameters();
+        const std::string& impl = m->ImplItem()->Parameters();
+        EXPECT_EQ(decl.find("array") == std::string::npos, impl.find("array") == std::string::npos);
+        EXPECT_EQ(decl.find(',') == std::string::npos, impl.find(',') == std::string::npos);
+    }
+}
+
+// Headings the compiler takes for the same signature.
+TEST(PascalLinking, SameTypeUnderAnotherNameLinksWithoutMessage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"const A: IInterface", "const A: IUnknown"},
+        {"S: string", "S: System.string"},
+        {"L: TStrings", "L: System.Classes.TStrings"},
+        {"var A: LongInt; B: LongWord", "var A: Integer; B: Cardinal"},
+        {"X: TArray<IUnknown>", "X: TArray<System.IInterface>"},
+        {"A: Integer{$IFDEF X}; B: Integer{$ENDIF}", "A: Integer; B: Integer"},
+        {"A: Integer{$IFDEF X}; B: Integer{$ENDIF}", "A: Integer"},
+        {"A: Integer;\n  {$IFDEF UNICODE} B: string {$ELSE} B: AnsiString {$ENDIF}",
+         "A: Integer; B: AnsiString"},
+        {"A: Integer { count }; (* what *) B: string // last\n", "A: Integer; B: string"},
+    };
+    for (const auto& [decl, impl] : cases) {
+        SCOPED_TRACE(decl);
+        Parsed p = Parse(Unit(std::string("  TFoo = class\n    procedure Bar(") + decl +
+                                  "); overload;\n    procedure Bar(Q: Double); overload;\n  end;",
+                              std::string("procedure TFoo.Bar(") + impl +
+                                  ");\nbegin\nend;\nprocedure TFoo.Bar(Q: Double);\nbegin\nend;"));
+        EXPECT_EQ(p.MessageTexts(0), std::vector<std::string>{});
+        auto* cls = p.Get<TClassItem>("TFoo");
+        ASSERT_NE(cls, nullptr);
+        auto* bar = static_cast<TProcItem*>(cls->Child(0));
+        ASSERT_NE(bar->ImplItem(), nullptr);
+        EXPECT_EQ(bar->ImplItem()->Parameters().find("Q: Double"), std::string::npos);
+    }
+    // A real difference keeps its message.
+    Parsed p = Parse(Unit("  TFoo = class\n    procedure Bar(const A: IInterface);\n  end;",
+                          "procedure TFoo.Bar(const A: IDispatch);\nbegin\nend;"));
     EXPECT_EQ(p.Errors(), 1);
 }
 

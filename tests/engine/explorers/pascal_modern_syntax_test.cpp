@@ -126,7 +126,7 @@ TEST(PascalModernSyntax, ConditionalAlternativesInsideDeclarationsReadOnce) {
         ps += c->Name() == "P";
         qs += c->Name() == "Q";
     });
-    EXPECT_EQ(ps, 1);
+    EXPECT_EQ(ps, 2);
     EXPECT_EQ(qs, 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/exceptions.h"
 #include "engine/tokens/data_types.h"
+#include "engine/tokens/link_signature.h"
 #include "engine/tokens/param_parsers.h"
 
 #include <gtest/gtest.h>
@@ -297,3 +298,28 @@ TEST(DataTypes, LookupRules) {
 
 } // namespace
 } // namespace wf
+
+namespace wf::test {
+namespace {
+
+TEST(LinkSignature, GenericParamNamesLeaveOutConstraintsAndArguments) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"TList<T>", {"T"}},
+        {"TDict<K, V>", {"K", "V"}},
+        {"TMap<TKey: IComparable<TKey>, IHashable; TValue: class>", {"TKey", "TValue"}},
+        {"TOuter<T>.TInner<U>", {"T", "U"}},
+        {"TFoo<[Weak] T>", {"T"}},
+        {"TPlain", {}},
+    };
+    for (const auto& [text, names] : cases) EXPECT_EQ(GenericParamNames(text), names) << text;
+}
+
+TEST(LinkSignature, CanonicalTypeTextDropsUnitsAndUsesUsualNames) {
+    const TTypeRenames renames{{"X", "__C0"}};
+    EXPECT_EQ(CanonicalTypeText("System.Generics.Collections.TList<x>", renames), "TList<__C0>");
+    EXPECT_EQ(CanonicalTypeText("array of IUnknown", renames), "array of IInterface");
+    EXPECT_EQ(CanonicalTypeText("TXY", renames), "TXY");
+}
+
+} // namespace
+} // namespace wf::test

@@ -535,12 +535,28 @@ void TDelphiModuleExplorer::ReadValueText(std::string& text) {
     text = tok_->GetMarkedText(false);
 }
 
+namespace {
+
+// Reserved words cannot name a field: such a "field" is the rest of something the parser did not
+// understand. Directive words (static, final, unsafe ...) are names outside routine headings.
+bool CanNameField(std::string_view word) {
+    return !TPascalIdentValidator::IsReservedWord(word) || KeywordOf(word) != kwNone ||
+           SameText(word, "out") || SameText(word, "sealed");
+}
+
+} // namespace
+
 void TDelphiModuleExplorer::ParseField() {
-    auto* item = container_->AddNew<TFieldItem>();
     std::string name(tok_->Token());
-    item->SetLineNr(Line0());
-    item->SetItemStartPos(TokCol());
-    item->SetPrologLine(PendingProlog());
+    const int line = Line0(), col = TokCol(), prolog = PendingProlog();
+    ReadToken();
+    // Only a declaration that reads as one may have a reserved word (as FPC allows) for a name.
+    if (!CanNameField(name) && !tok_->TokenIs(":") && !tok_->TokenIs(",") && !tok_->TokenIs("="))
+        Error("");
+    auto* item = container_->AddNew<TFieldItem>();
+    item->SetLineNr(line);
+    item->SetItemStartPos(col);
+    item->SetPrologLine(prolog);
     item->SetVisibility(visibility_);
     switch (section_) {
     case cskClassVar: item->SetFieldKind(fkStatic); break;
@@ -548,15 +564,15 @@ void TDelphiModuleExplorer::ParseField() {
     case cskResourceString: item->SetFieldKind(fkResourceString); break;
     default: item->SetFieldKind(fkInstance); break;
     }
-    ReadToken();
+    item->SetName(name);
     while (tok_->TokenIs(",")) {
         ReadToken();
         ExpectIdent();
         name += ", ";
         name += tok_->Token();
+        item->SetName(name);
         ReadToken();
     }
-    item->SetName(std::move(name));
     const bool isConst = section_ == cskConst;
     const bool isResource = section_ == cskResourceString;
     const bool colon = tok_->TokenIs(":");

@@ -102,6 +102,13 @@ void TDelphiModuleExplorer::ParseModule(bool& stop) {
         }
         reuse_ = false;
         if (tok_->TokenKind() == ttNone) break;
+        if (ResolveDeferredAlternative()) continue;
+        // Conditionals opened while the previous step read ahead take their nesting here.
+        for (auto it = conditionals_.rbegin(); it != conditionals_.rend() && it->Pending; ++it) {
+            it->Pending = false;
+            it->Take(*this);
+        }
+        bracketDepth_ = 0;
         const int startLine = tok_->TokenStartLine();
         const size_t startPos = tok_->TokenStartBytePos();
         try {
@@ -116,6 +123,14 @@ void TDelphiModuleExplorer::ParseModule(bool& stop) {
             inAsm_ = false;
             tok_->DoubleQuoteStrings = false;
             attributeDepth_ = 0;
+            if (!reuse_) {
+                recovering_ = true;
+                try {
+                    SkipBrokenDeclaration();
+                } catch (const ETokenError&) {
+                }
+                recovering_ = false;
+            }
         }
         if (stopped_ || moduleEnded_) break;
         if (OnCancel) {
@@ -124,6 +139,52 @@ void TDelphiModuleExplorer::ParseModule(bool& stop) {
                 stopped_ = true;
                 break;
             }
+        }
+    }
+}
+
+void TDelphiModuleExplorer::SkipBrokenDeclaration() {
+    // The rest of a broken declaration is no declaration of its own: reading goes on after its
+    // ";", or at the next word that starts a declaration or a section.
+    if (InStatements() || tok_->TokenKind() == ttNone) return;
+    int depth = 0;
+    for (bool first = true;; first = false) {
+        const TTokenKind k = tok_->TokenKind();
+        if (k == ttNone) return;
+        if (k == ttDirective && !first) {
+            reuse_ = true;
+            return;
+        }
+        if (k == ttSymbol) {
+            const std::string_view s = tok_->Token();
+            if (s == "(" || s == "[") ++depth;
+            if ((s == ")" || s == "]") && depth > 0) --depth;
+            if (s == ";" && depth == 0) return;
+        } else if (k == ttIdent && !first) {
+            const TPascalKeyword kw = CurKeyword();
+            if (IsStructureKeyword(kw) || (containerMode_ && IsVisibilityKeyword(CurDirective()))) {
+                reuse_ = true;
+                return;
+            }
+        }
+        ReadToken();
+    }
+}
+
+void TDelphiModuleExplorer::ParseExports() {
+    // "exports A, B name 'b';" ends a var, const or type section; the clause declares nothing.
+    if (!containerMode_) section_ = cskUndefined;
+    int depth = 0;
+    for (;;) {
+        if (ReadToken() == ttNone) return;
+        if (tok_->TokenKind() == ttSymbol) {
+            const std::string_view s = tok_->Token();
+            if (s == "(" || s == "[") ++depth;
+            if ((s == ")" || s == "]") && depth > 0) --depth;
+            if (s == ";" && depth == 0) return;
+        } else if (IsStructureKeyword(CurKeyword())) {
+            reuse_ = true; // an unfinished clause
+            return;
         }
     }
 }
@@ -137,6 +198,10 @@ void TDelphiModuleExplorer::Step() {
             return;
         }
         if (InStatements()) return;
+        if (IsIdentText("exports")) {
+            ParseExports();
+            return;
+        }
         if (containerMode_) {
             const TPascalKeyword d = CurDirective();
             if (IsVisibilityKeyword(d)) {
@@ -340,6 +405,12 @@ void TDelphiModuleExplorer::CloseEntry() {
     containerMode_ = !delphi7_ && IsClassLike(container_);
     ReadToken();
     ParseHintDirectives(cls);
+    if (cls->ClassKind() == clRecord && IsIdentText("align")) {
+        // end align 16;
+        ReadToken();
+        if (tok_->TokenKind() != ttNumber && tok_->TokenKind() != ttIdent) Error("");
+        ReadToken();
+    }
     if (tok_->TokenIs(";"))
         SetEndHere(cls);
     else
@@ -692,6 +763,11 @@ void TDelphiModuleExplorer::ParseRoutineHeading(TProcItem* item, TMethodKind kin
         item->SetDataName(std::move(type));
     }
     if (!tok_->TokenIs(";")) {
+        // The compiler accepts a directive without the ";" before it: Create(A: Integer) overload;
+        if (IsRoutineDirective(tok_->Token())) {
+            ParseRoutineDirectives(item, true);
+            return;
+        }
         // Without ";" the heading ends at the previous token.
         item->SetHeaderEnd(prevEnd_.Line, prevEnd_.Col());
         item->SetEnd(prevEnd_.Line, prevEnd_.Col());
@@ -699,13 +775,14 @@ void TDelphiModuleExplorer::ParseRoutineHeading(TProcItem* item, TMethodKind kin
         reuse_ = true;
         return;
     }
-    ParseRoutineDirectives(item);
+    ParseRoutineDirectives(item, false);
 }
 
-void TDelphiModuleExplorer::ParseRoutineDirectives(TProcItem* item) {
-    // The current token is the ";" that ends the heading or a directive.
-    int endLine = tok_->LineNr() - 1, endCol = tok_->Col();
-    bool haveToken = false;
+void TDelphiModuleExplorer::ParseRoutineDirectives(TProcItem* item, bool atDirective) {
+    // The current token is the ";" that ends the heading, or the first directive.
+    int endLine = atDirective ? prevEnd_.Line : tok_->LineNr() - 1;
+    int endCol = atDirective ? prevEnd_.Col() : tok_->Col();
+    bool haveToken = atDirective;
     for (;;) {
         if (!haveToken) ReadToken();
         haveToken = false;

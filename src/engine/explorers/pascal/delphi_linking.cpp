@@ -5,7 +5,7 @@
 #include "common/text.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/source_language.h"
-#include "engine/tokens/param_list.h"
+#include "engine/tokens/link_signature.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -21,38 +21,45 @@ std::string KeyOf(std::string_view s) {
 
 } // namespace
 
-// Comments and directives inside a parameter list ("Sender: TObject{; const R: TRect}") are no
-// part of a type.
-std::string WithoutComments(const std::string& text) {
-    if (text.find_first_of("{(/") == std::string::npos) return text;
-    auto t = TPascalTokenizer::CreateFromView(text);
-    t->AcceptInvalid = true;
-    std::string out;
-    size_t copied = 0;
-    int lastLine = 1;
-    while (t->NextToken() != ttNone) {
-        if (t->LineNr() != lastLine) return text; // several lines: keep as it is
-        if (t->TokenKind() == ttComment || t->TokenKind() == ttDirective) {
-            out.append(text, copied, t->TokenStartBytePos() - copied);
-            copied = t->BytePos();
-        }
+namespace {
+
+// Type parameter names in scope of a heading, numbered by position, so that TList<X>.Add(A: X)
+// reads as TList<T>.Add(A: T).
+TTypeRenames RenamesOf(const TProcItem& item) {
+    TTypeRenames renames;
+    std::vector<std::string> classParams;
+    if (item.Kind() == ckMethodImpl) {
+        classParams = GenericParamNames(static_cast<const TMethodImplItem&>(item).BaseClass());
+    } else {
+        std::vector<const TCodeItem*> chain;
+        for (const TCodeItem* o = item.Owner(); o && InKinds(kTypeKinds, o->Kind()); o = o->Owner())
+            chain.push_back(o);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            for (std::string& n : GenericParamNames((*it)->Name())) classParams.push_back(n);
     }
-    out.append(text, copied, std::string::npos);
-    return out;
+    AddPositionalRenames(classParams, "__C", renames);
+    AddPositionalRenames(GenericParamNames(item.Name()), "__M", renames);
+    return renames;
 }
 
-std::string TDelphiModuleExplorer::LinkSignature(const TProcItem& item) {
-    std::string key;
-    try {
-        key = ParamsSignatureKey(WithoutComments(item.Parameters()), lanPascal);
-    } catch (const EAbort&) {
-        key.clear();
-    }
-    if (item.MethodKind() == mkOperator) {
-        key += '+';
-        key += item.DataName();
-    }
-    return key;
+bool SharesKey(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (const std::string& x : a)
+        for (const std::string& y : b)
+            if (SameText(x, y)) return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> TDelphiModuleExplorer::LinkSignatures(const TProcItem& item) {
+    const TTypeRenames renames = RenamesOf(item);
+    std::vector<std::string> keys = LinkSignatureKeys(item.Parameters(), renames);
+    if (item.MethodKind() == mkOperator)
+        for (std::string& key : keys) {
+            key += '+';
+            key += CanonicalTypeText(item.DataName(), renames);
+        }
+    return keys;
 }
 
 void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
@@ -76,14 +83,14 @@ void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
                 if (!d->ImplItem()) freeDecls.push_back(d);
         std::vector<TProcItem*> freeImpls;
         if (!freeDecls.empty()) {
-            std::vector<std::string> declSigs;
+            std::vector<std::vector<std::string>> declSigs;
             declSigs.reserve(freeDecls.size());
-            for (TProcItem* d : freeDecls) declSigs.push_back(LinkSignature(*d));
+            for (TProcItem* d : freeDecls) declSigs.push_back(LinkSignatures(*d));
             for (TProcItem* impl : group) {
-                const std::string sig = LinkSignature(*impl);
+                const std::vector<std::string> sigs = LinkSignatures(*impl);
                 bool linked = false;
                 for (size_t k = 0; k < freeDecls.size(); ++k) {
-                    if (freeDecls[k] && SameText(declSigs[k], sig)) {
+                    if (freeDecls[k] && SharesKey(declSigs[k], sigs)) {
                         TProcItem::Link(freeDecls[k], impl);
                         freeDecls[k] = nullptr;
                         linked = true;
@@ -96,8 +103,12 @@ void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
                             freeDecls.end());
             if (freeDecls.size() == 1 && freeImpls.size() == 1) {
                 TProcItem::Link(freeDecls[0], freeImpls[0]);
-                // Pascal lets an implementation leave out the parameter list of its declaration.
-                if (!freeImpls[0]->Parameters().empty() || freeDecls[0]->Parameters().empty())
+                // Pascal lets an implementation leave out the parameter list of its declaration;
+                // under conditional directives the compiler may see what matches.
+                const std::string& implParams = freeImpls[0]->Parameters();
+                const std::string& declParams = freeDecls[0]->Parameters();
+                if ((!implParams.empty() || declParams.empty()) &&
+                    !HasConditionalDirective(implParams) && !HasConditionalDirective(declParams))
                     Messages().AddMessage(
                         "Associated method implementation with different parameter list",
                         freeImpls[0]->LineNr() + 1, 0, freeImpls[0]->ItemStartPos());

@@ -66,7 +66,9 @@ void TDelphiModuleExplorer::Reset() {
     sections_.clear();
     currentRegion_ = &Module()->RootRegion();
     designInfoSet_ = false;
-    conditionalDepth_ = 0;
+    conditionals_.clear();
+    deferredAlternative_ = false;
+    bracketDepth_ = 0;
     paramsStopAtKeywords_ = false;
 }
 
@@ -216,7 +218,7 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
         case ttDirective:
             commentProlog_ = -1;
             HandleDirective();
-            if (SkipElseBranches) TrackConditional();
+            if (SkipElseBranches && TrackConditional()) return k;
             if (inUses_ || InSet(skipSet_, ttDirective)) continue;
             return k;
         case ttString:
@@ -228,6 +230,10 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
             break;
         case ttSymbol: {
             std::string_view s = tok_->Token();
+            if (s == "(" || s == "[")
+                ++bracketDepth_;
+            else if ((s == ")" || s == "]") && bracketDepth_ > 0)
+                --bracketDepth_;
             if (!trackAttributes_) {
                 ClearProlog();
             } else if (s == "[") {
@@ -277,23 +283,76 @@ TConditional ConditionalOf(std::string_view text) {
 
 } // namespace
 
-void TDelphiModuleExplorer::TrackConditional() {
+bool TDelphiModuleExplorer::AtDeclarationEnd() const {
+    return bracketDepth_ == 0 && !inUses_ && prevKind_ == ttSymbol && prevText_ == ";";
+}
+
+bool TDelphiModuleExplorer::TrackConditional() {
     switch (ConditionalOf(tok_->Token())) {
-    case TConditional::If: ++conditionalDepth_; return;
-    case TConditional::End:
-        if (conditionalDepth_ > 0) --conditionalDepth_;
-        return;
-    case TConditional::Else: break;
-    default: return;
+    case TConditional::If: {
+        // Between declarations: where a step begins, after a ";", or where a body or a section
+        // begins (a class read up to its first member).
+        TConditionalFrame frame;
+        const TPascalKeyword before = prevKind_ == ttIdent ? KeywordOf(prevText_) : kwNone;
+        frame.Between = atStepBoundary_ || AtDeclarationEnd() ||
+                        (bracketDepth_ == 0 &&
+                         (IsVisibilityKeyword(before) ||
+                          (before >= kwVar && before <= kwThreadvar && before != kwLabel) ||
+                          (before >= kwClass && before <= kwDispinterface)));
+        frame.Pending = !atStepBoundary_;
+        frame.Take(*this);
+        conditionals_.push_back(frame);
+        return false;
     }
-    if (conditionalDepth_ == 0) return;
+    case TConditional::End:
+        if (!conditionals_.empty()) conditionals_.pop_back();
+        return false;
+    case TConditional::Else: break;
+    default: return false;
+    }
+    if (conditionals_.empty()) return false;
     // A uses clause names the units of every branch: editing it must see them all.
-    if (inUses_) return;
-    // Between declarations every branch is read; inside a declaration or among statements (where
-    // one branch may open a block that the other shares), only the first.
-    if (atStepBoundary_ && !InStatements()) return;
-    // The first branch of a conditional is read; the alternatives up to the matching end are
-    // skipped, so that "{$IFDEF X} TFoo = record {$ELSE} TFoo = object {$ENDIF}" declares once.
+    if (inUses_) return false;
+    if (atStepBoundary_) {
+        DecideAlternative();
+        return false;
+    }
+    const TConditionalFrame& frame = conditionals_.back();
+    if (recovering_ || (frame.Between && !frame.Pending && AtDeclarationEnd() && !InStatements())) {
+        deferredAlternative_ = true;
+        deferredLine_ = tok_->TokenStartLine();
+        deferredPos_ = tok_->TokenStartBytePos();
+        return true;
+    }
+    SkipAlternative();
+    return false;
+}
+
+void TDelphiModuleExplorer::DecideAlternative() {
+    const TConditionalFrame& frame = conditionals_.back();
+    const bool read = frame.Between && !frame.Pending && !InStatements() &&
+                      stack_.size() == frame.Depth && container_ == frame.Container;
+    if (!read) {
+        SkipAlternative();
+        return;
+    }
+    section_ = frame.Section;
+    visibility_ = frame.Visibility;
+    containerMode_ = frame.ContainerMode;
+}
+
+bool TDelphiModuleExplorer::ResolveDeferredAlternative() {
+    if (!deferredAlternative_) return false;
+    deferredAlternative_ = false;
+    if (tok_->TokenKind() != ttDirective || tok_->TokenStartLine() != deferredLine_ ||
+        tok_->TokenStartBytePos() != deferredPos_ || conditionals_.empty())
+        return false; // the grammar read on through the branch
+    DecideAlternative();
+    return true;
+}
+
+void TDelphiModuleExplorer::SkipAlternative() {
+    // The alternatives up to the matching end are skipped.
     int depth = 0;
     for (;;) {
         const TTokenKind k = tok_->NextToken();
@@ -304,7 +363,7 @@ void TDelphiModuleExplorer::TrackConditional() {
             ++depth;
         } else if (c == TConditional::End) {
             if (depth == 0) {
-                --conditionalDepth_;
+                if (!conditionals_.empty()) conditionals_.pop_back();
                 return;
             }
             --depth;

@@ -41,8 +41,9 @@ public:
     // In fragment mode, read the text as the members of a class body.
     bool FragmentIsClassBody = false;
     TCancelCallback OnCancel;
-    // Reads only the first branch of each conditional ({$IFDEF}...{$ELSE}...{$ENDIF}): the
-    // alternatives usually declare the same things twice, often as halves of one declaration.
+    // Reads an alternative branch ({$ELSE}) only where it stands between whole declarations;
+    // alternatives inside a declaration, among statements or as alternative headings of one type
+    // or body are skipped, since they are halves of one declaration. Off: every branch is read.
     bool SkipElseBranches = true;
 
     // True when the run ended early (stop request or StopAfterInterface).
@@ -85,7 +86,12 @@ private:
     TTokenKind ReadToken();
     void HandleComment();
     void HandleDirective();
-    void TrackConditional();
+    bool TrackConditional();
+    bool AtDeclarationEnd() const;
+    void DecideAlternative();
+    void SkipAlternative();
+    bool ResolveDeferredAlternative();
+    void SkipBrokenDeclaration();
     void IrregularMetaData(int line);
     void ClearProlog() { commentProlog_ = attributeProlog_ = -1; }
     int PendingProlog() const;
@@ -121,10 +127,11 @@ private:
     void ClassKeyword(TPascalKeyword kw);
     void VisibilitySection(TPascalKeyword kw);
     void ParseUses();
+    void ParseExports();
     void ParseRoutine(TPascalKeyword kw, bool isClassMethod, int startLine, int startCol,
                       int prolog);
     void ParseRoutineHeading(TProcItem* item, TMethodKind kind);
-    void ParseRoutineDirectives(TProcItem* item);
+    void ParseRoutineDirectives(TProcItem* item, bool atDirective);
     void CheckRoutine(TProcItem* item);
     void ParseHintDirectives(TCodeItem* item);
     void ParseTypeDeclaration();
@@ -151,7 +158,7 @@ private:
     void LinkModule();
     void LinkGroup(std::vector<TProcItem*>& decls, std::vector<TProcItem*>& impls,
                    TCodeItem* stubClass);
-    static std::string LinkSignature(const TProcItem& item);
+    static std::vector<std::string> LinkSignatures(const TProcItem& item);
 
     // --- Options copied at creation
     uint8_t associationMode_ = 0;
@@ -202,7 +209,37 @@ private:
     bool designInfoSet_ = false;
     TClassItem* lastClass_ = nullptr;
     bool procTypeField_ = false;
-    int conditionalDepth_ = 0;
+    // One entry per open conditional. An {$ELSE} branch is read only when the conditional stands
+    // between declarations: it opened at the end of one, the {$ELSE} comes at the end of another,
+    // and the branch before it closed everything it opened (same container, same nesting).
+    // Anything else (an alternative heading, half a declaration, statements) reads the first
+    // branch only, so that "{$IFDEF X} T = record {$ELSE} T = object {$ENDIF}" declares once.
+    struct TConditionalFrame {
+        bool Between = false; // opened between declarations
+        bool Pending = false; // read ahead inside a step: the nesting is taken at the next step
+        size_t Depth = 0;     // stack_.size() where the branch started
+        TCodeItem* Container = nullptr;
+        // An alternative starts where the first branch started: in the same section.
+        TCodeSectionKind Section = cskUndefined;
+        TVisibility Visibility = scDefault;
+        bool ContainerMode = false;
+        void Take(const TDelphiModuleExplorer& p) {
+            Depth = p.stack_.size();
+            Container = p.container_;
+            Section = p.section_;
+            Visibility = p.visibility_;
+            ContainerMode = p.containerMode_;
+        }
+    };
+    std::vector<TConditionalFrame> conditionals_;
+    // An {$ELSE} met while a declaration was still being read (a look-ahead for directives after
+    // its ";") is handed to the grammar as a token and decided at the next step, once the
+    // declaration has settled its container.
+    bool deferredAlternative_ = false;
+    int deferredLine_ = 0;
+    size_t deferredPos_ = 0;
+    int bracketDepth_ = 0;    // open "(" and "[" since the step began
+    bool recovering_ = false; // skipping the rest of a broken declaration
     bool atStepBoundary_ = false;
     bool nameStopAtKeywords_ = false;
     // While a routine's parameter list is read: a keyword that cannot stand in it ends the list.

@@ -126,4 +126,11 @@ inline bool IsHintDirective(TPascalKeyword k) {
     return k >= kwDeprecated && k <= kwExperimental;
 }
 
+// A word that may follow a routine heading as a directive (overload, stdcall, deprecated ...).
+inline bool IsRoutineDirective(std::string_view word) {
+    const TPascalKeyword k = KeywordOf(word);
+    return (k >= kwForward && k <= kwFinal) || k == kwDispid || IsHintDirective(k) ||
+           IsExtraRoutineDirective(word);
+}
+
 } // namespace wf
