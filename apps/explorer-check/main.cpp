@@ -11,6 +11,7 @@
 #include "explorer/class_tree_builder.h"
 #include "explorer/explorer_model.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <map>
 
@@ -48,7 +49,10 @@ void CheckUnit(const std::string& path, TCounts& n) {
     std::unique_ptr<TModuleItem> module = check::Parse(loaded.decoded->text, clean);
     if (!module) return;
     auto fail = [&](const std::string& reason, const std::string& what) {
-        if (n.failures[reason]++ < 3) std::cerr << path << ": " << reason << ": " << what << "\n";
+        // Three examples a reason, or every failure with EXPLORER_CHECK_ALL set.
+        static const bool all = std::getenv("EXPLORER_CHECK_ALL") != nullptr;
+        if (n.failures[reason]++ < 3 || all)
+            std::cerr << path << ": " << reason << ": " << what << "\n";
     };
     std::vector<TCodeItem*> containers;
     Reachable(*module, containers);
@@ -111,7 +115,10 @@ void CheckUnit(const std::string& path, TCounts& n) {
             ++n.located;
         else
             fail("position does not select its declaration",
-                 item->QualifiedName() + " at " + std::to_string(item->LineNr() + 1));
+                 item->QualifiedName() + " at " + std::to_string(item->LineNr() + 1) + ":" +
+                     std::to_string(item->ItemStartPos()) + " selects " +
+                     (explorer.SelectedItem() ? explorer.SelectedItem()->QualifiedName()
+                                              : std::string("nothing")));
     }
 }
 

@@ -21,10 +21,10 @@ const char* SeverityText(uint8_t s) {
     return s == 0 ? "error" : s == 1 ? "warning" : "hint";
 }
 
-std::string Position(const TCodeItem& item) {
+std::string Position(const TCodeItem& item, const TItemEndFinder& ends) {
     if (item.LineNr() < 0) return "(no position)";
-    return Format("%d:%d..%d:%d", item.LineNr() + 1, item.ItemStartPos(), item.EndLine() + 1,
-                  item.EndPos());
+    const TTextPoint end = ends.LastCharacter(item);
+    return Format("%d:%d..%d:%d", item.LineNr() + 1, item.ItemStartPos(), end.Line + 1, end.Col);
 }
 
 std::string LinkText(const TCodeItem& item) {
@@ -39,7 +39,7 @@ std::string LinkText(const TCodeItem& item) {
     return {};
 }
 
-void DumpItem(const TCodeItem& item, int depth, std::string& out) {
+void DumpItem(const TCodeItem& item, int depth, const TItemEndFinder& ends, std::string& out) {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     std::string decl = item.GetDeclaration();
     for (char& c : decl) {
@@ -57,10 +57,10 @@ void DumpItem(const TCodeItem& item, int depth, std::string& out) {
         out += ']';
     }
     out += "  @";
-    out += Position(item);
+    out += Position(item, ends);
     out += LinkText(item);
     out += '\n';
-    item.ForEachChild([&](const TCodeItem* c) { DumpItem(*c, depth + 1, out); });
+    item.ForEachChild([&](const TCodeItem* c) { DumpItem(*c, depth + 1, ends, out); });
 }
 
 // Nesting deeper than this is not indented further: a unit of thousands of nested routines must
@@ -80,6 +80,7 @@ std::string DeclarationText(const TCodeItem& item) {
 struct TJsonWriter {
     std::ostream& Out;
     bool LfText;
+    const TItemEndFinder& Ends;
 
     void Indent(int level) {
         Out << '\n';
@@ -128,8 +129,9 @@ struct TJsonWriter {
         Field(in, first, "declaration", Text(DeclarationText(item)));
         Field(in, first, "line", item.LineNr() < 0 ? -1 : item.LineNr() + 1);
         Field(in, first, "col", item.ItemStartPos());
-        Field(in, first, "endLine", item.LineNr() < 0 ? -1 : item.EndLine() + 1);
-        Field(in, first, "endCol", item.EndPos());
+        const TTextPoint end = Ends.LastCharacter(item);
+        Field(in, first, "endLine", item.LineNr() < 0 ? -1 : end.Line + 1);
+        Field(in, first, "endCol", end.Col);
         if (InKinds(kRoutineKinds, item.Kind())) {
             const auto& proc = static_cast<const TProcItem&>(item);
             Link(in, first, "implementation", proc.ImplItem());
@@ -169,9 +171,10 @@ struct TJsonWriter {
 
 } // namespace
 
-std::string DumpModelText(const TModuleItem& module, const TMessagesItem& messages) {
+std::string DumpModelText(const TModuleItem& module, const TMessagesItem& messages,
+                          const TItemEndFinder& ends) {
     std::string out;
-    DumpItem(module, 0, out);
+    DumpItem(module, 0, ends, out);
     if (messages.MsgCount() > 0) {
         out += "messages:\n";
         for (const auto& m : messages.MessageList())
@@ -181,8 +184,9 @@ std::string DumpModelText(const TModuleItem& module, const TMessagesItem& messag
 }
 
 void WriteModelJson(std::ostream& out, const std::string& file, std::string_view encoding,
-                    const TModuleItem& module, const TMessagesItem& messages, bool lfText) {
-    TJsonWriter w{out, lfText};
+                    const TModuleItem& module, const TMessagesItem& messages, bool lfText,
+                    const TItemEndFinder& ends) {
+    TJsonWriter w{out, lfText, ends};
     bool first = true;
     out << "  {";
     w.Field(2, first, "file", file);

@@ -19,13 +19,16 @@ int OutlineFiles(const std::vector<std::string>& files, bool json, std::ostream&
             continue;
         }
         const TDelphiModuleExplorer& explorer = parsed.Explorer;
-        const bool lfText = parsed.Loaded.decoded->text.find('\r') == std::string::npos;
+        const std::string& text = parsed.Loaded.decoded->text;
+        const bool lfText = text.find('\r') == std::string::npos;
+        const TItemEndFinder ends(text);
         if (json) {
             out << (first ? "\n" : ",\n");
             WriteModelJson(out, file, EncodingName(parsed.Loaded.decoded->encoding),
-                           *explorer.Module(), explorer.Messages(), lfText);
+                           *explorer.Module(), explorer.Messages(), lfText, ends);
         } else {
-            out << "== " << file << "\n" << DumpModelText(*explorer.Module(), explorer.Messages());
+            out << "== " << file << "\n"
+                << DumpModelText(*explorer.Module(), explorer.Messages(), ends);
         }
         first = false;
         out.flush();

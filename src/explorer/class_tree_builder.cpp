@@ -20,7 +20,34 @@ bool HoldsLine(const TCodeItem& item, int32_t line) {
     return item.LineNr() >= 0 && line >= item.FirstLine() && line <= item.LastLine();
 }
 
-// "TList<T>" and "TList<K, V>" name the same family for placing descendants.
+// A generic type is known by its name and its number of parameters: "TList<T>",
+// "TList<Integer>" and "TList<T: class>" are one type ("TList<>"), "TList<K, V>" another
+// ("TList<,>") and a plain "TList" a third. Constraints after ":" hold commas of their own.
+std::string TypeFamilyKey(std::string_view name) {
+    std::string out;
+    int depth = 0;
+    bool constraint = false;
+    for (char c : name) {
+        if (c == '<') {
+            if (depth++ == 0) {
+                out += '<';
+                constraint = false;
+            }
+        } else if (c == '>' && depth > 0) {
+            if (--depth == 0) out += '>';
+        } else if (depth == 1 && c == ':') {
+            constraint = true;
+        } else if (depth == 1 && (c == ';' || (c == ',' && !constraint))) {
+            out += ',';
+            constraint = false;
+        } else if (depth == 0 && c != ' ') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// An ancestor outside the unit is captioned by its bare name.
 std::string WithoutGenericArgs(std::string_view name) {
     std::string out;
     int depth = 0;
@@ -201,7 +228,8 @@ std::string TClassTreeBuilder::DefaultAncestor(const TClassItem& type) {
     return {};
 }
 
-TExplorerNode* TClassTreeBuilder::AddAncestorNode(const std::string& name, TClassKind kind) {
+TExplorerNode* TClassTreeBuilder::AddAncestorNode(const std::string& key, TClassKind kind) {
+    const std::string name = WithoutGenericArgs(key);
     auto* ref = static_cast<TAncestorRef*>(factory_(rkAncestor));
     ref->SetName(name);
     ref->SetAncestorClassKind(kind);
@@ -215,7 +243,7 @@ void TClassTreeBuilder::BuildHierarchy() {
         if (!InKinds(kTypeKinds, t->Kind())) continue;
         auto* cls = static_cast<TClassItem*>(t);
         std::string key = cls->QualifiedName();
-        types_.push_back({WithoutGenericArgs(key.empty() ? cls->Name() : key), {}, cls, false});
+        types_.push_back({TypeFamilyKey(key.empty() ? cls->Name() : key), {}, cls, false});
         unplaced_.push_back(cls);
     }
     // A forward declaration sorts after the declaration it announces, so that descendants
@@ -229,11 +257,12 @@ void TClassTreeBuilder::BuildHierarchy() {
     const bool caseSensitive = language_.CaseSensitive();
     auto norm = [&](std::string_view s) { return caseSensitive ? std::string(s) : UpperCase(s); };
     std::unordered_map<std::string, size_t> keyIndex;
-    for (size_t i = 0; i < types_.size(); ++i) keyIndex.emplace(norm(types_[i].Key), i);
+    for (size_t i = 0; i < types_.size(); ++i)
+        types_[i].HoldsDescendants = keyIndex.emplace(norm(types_[i].Key), i).second;
     // Descendants go under the first entry of their ancestor's key: the full declaration.
     auto isKey = [&](const std::string& s) { return keyIndex.count(norm(s)) > 0; };
     for (TTypeEntry& e : types_) {
-        std::string name = WithoutGenericArgs(e.Item->Ancestor());
+        std::string name = TypeFamilyKey(e.Item->Ancestor());
         if (name.empty())
             e.Ancestor = DefaultAncestor(*e.Item);
         else {
@@ -288,7 +317,8 @@ void TClassTreeBuilder::AddDescendants(const std::string& name, TExplorerNode* p
         if (e.Placed) continue;
         e.Placed = true;
         TExplorerNode* node = AddTypeNode(*e.Item, parent);
-        AddDescendants(e.Key, node, depth + 1);
+        // A forward declaration can be reached first; its descendants wait for the full one.
+        if (e.HoldsDescendants) AddDescendants(e.Key, node, depth + 1);
     }
 }
 

@@ -68,6 +68,7 @@ private:
         std::string Ancestor; // resolved
         TClassItem* Item = nullptr;
         bool Placed = false;
+        bool HoldsDescendants = false; // the first entry of its key: the full declaration
     };
 
     TExplorerNode* AddItem(TCodeItem& item, TExplorerNode* parent, TCodeItemKinds kinds);
@@ -75,7 +76,7 @@ private:
     void AddRegionNodes(const TCodeItem& owner, TExplorerNode* parent);
     void BuildHierarchy();
     void AddDescendants(const std::string& name, TExplorerNode* parent, int depth);
-    TExplorerNode* AddAncestorNode(const std::string& name, TClassKind kind);
+    TExplorerNode* AddAncestorNode(const std::string& key, TClassKind kind);
     // The ancestor a type without one has: TObject for classes, IInterface for interfaces.
     static std::string DefaultAncestor(const TClassItem& type);
     std::string TypeCaption(const TClassItem& type) const;

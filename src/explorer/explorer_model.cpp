@@ -227,9 +227,10 @@ TCodeItem* TExplorerModel::SelectedItem() const {
 TCodeItem* TExplorerModel::ItemAtPosition(TModuleItem& module, int32_t line, int32_t col,
                                           TCodeItem** container) {
     TCodeItem* item = module.ItemAt(line, col);
-    // A program without a heading has no position of its own; its items still have theirs.
-    for (int i = 0; !item && i < module.ChildCount(); ++i)
-        item = module.Child(i)->ItemAt(line, col);
+    // A module without a heading has no position of its own; its items still have theirs, and
+    // sections overlap the types declared in them.
+    if (!item && module.LineNr() < 0)
+        if (TCodeItem* child = module.ChildAt(line, col)) item = child->ItemAt(line, col);
     if (!item) item = module.ItemAtLine(line);
     if (!item) item = &module;
     item = Declaration(item);

@@ -1,7 +1,9 @@
 #include "common/text_loading.h"
 #include "outline_command.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -39,6 +41,51 @@ TEST(OutlineCommand, JsonCarriesItemsLinksAndMessages) {
         }
     EXPECT_TRUE(linked);
     EXPECT_TRUE(j[0]["messages"].is_array());
+}
+
+TEST(OutlineCommand, ItemsEndOnTheirLastCharacter) {
+    // Routines and the module end before their ";" or "." in the model, types and members
+    // after theirs, and a section holds whole lines up to the next one.
+    const std::string path = ::testing::TempDir() + "/OutlineEnds.pas";
+    std::ofstream(path, std::ios::binary) << "unit OutlineEnds;\n"
+                                             "interface\n"
+                                             "type\n"
+                                             "  TA = class\n"
+                                             "    F: Integer;\n"
+                                             "    procedure P;\n"
+                                             "  end;\n"
+                                             "implementation\n"
+                                             "procedure TA.P;\n"
+                                             "begin\n"
+                                             "end;\n"
+                                             "end.\n";
+    std::ostringstream out, err;
+    ASSERT_EQ(OutlineFiles({path}, true, out, err), 0);
+    std::map<std::string, std::pair<int, int>> ends;
+    const nlohmann::json all = nlohmann::json::parse(out.str());
+    std::vector<const nlohmann::json*> pending{&all[0]["module"]};
+    while (!pending.empty()) {
+        const nlohmann::json& item = *pending.back();
+        pending.pop_back();
+        ends[item["kind"].get<std::string>() + " " + item["name"].get<std::string>()] = {
+            item["endLine"], item["endCol"]};
+        for (const auto& c : item["children"]) pending.push_back(&c);
+    }
+    const std::map<std::string, std::pair<int, int>> expected = {
+        {"module OutlineEnds", {12, 4}},
+        {"moduleSection interface", {7, 6}},
+        {"class TA", {7, 6}},
+        {"field F", {5, 15}},
+        {"method P", {6, 16}},
+        {"moduleSection implementation", {12, 4}},
+        {"methodImpl P", {11, 4}},
+    };
+    EXPECT_EQ(ends, expected);
+
+    std::ostringstream text;
+    ASSERT_EQ(OutlineFiles({path}, false, text, err), 0);
+    EXPECT_NE(text.str().find("methodImpl procedure TA.P;  @9:1..11:4"), std::string::npos)
+        << text.str();
 }
 
 TEST(OutlineCommand, UnreadableFileGivesOneLineAndExitOne) {

@@ -157,6 +157,51 @@ TEST(ExplorerSync, LocatesTheItemUnderAPosition) {
     }
 }
 
+TEST(ExplorerSync, FindsMembersWhereSectionsOverlapTheirTypes) {
+    // "type" on the heading's line puts the type's name right of its members' columns.
+    const char* typeOnHeadingLine = R"(unit U;
+interface
+type TPair = record
+  Key: Integer;
+  Value: Integer;
+end;
+implementation
+type TLocal = record
+ A: Integer;
+end;
+end.
+)";
+    // Text the compiler skips hides the heading, so the module has no position of its own.
+    const char* noHeading = R"({$IFDEF NEVER} skipped text {$ENDIF}
+unit U;
+interface
+type
+  TPair = record
+    Key: Integer;
+  end;
+implementation
+end.
+)";
+    struct Case {
+        const char* unit;
+        int line, col; // as an editor shows them, from 1
+        const char* node;
+        const char* row;
+    } cases[] = {
+        {typeOnHeadingLine, 4, 3, "TPair", "Key"}, {typeOnHeadingLine, 5, 1, "TPair", "Value"},
+        {typeOnHeadingLine, 9, 2, "TLocal", "A"},  {noHeading, 6, 5, "TPair", "Key"},
+        {noHeading, 5, 3, "TPair", "(none)"},
+    };
+    for (const Case& c : cases) {
+        ExplorerFixture f(dmCode);
+        f.Load(c.unit);
+        EXPECT_TRUE(f.explorer->Locate(c.line - 1, c.col)) << c.line;
+        ASSERT_TRUE(f.explorer->Tree().Selected) << c.line;
+        EXPECT_EQ(f.explorer->Tree().Selected->Text, c.node) << c.line;
+        EXPECT_EQ(f.SelectedRow(), c.row) << c.line;
+    }
+}
+
 TEST(ExplorerSync, WidensTheFiltersForAHiddenMemberButNotWhenFollowingTheCursor) {
     ExplorerFixture f(dmCode);
     f.Load(kUnit);

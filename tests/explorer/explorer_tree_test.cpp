@@ -68,6 +68,34 @@ TEST(ExplorerTree, InheritanceCyclesAreReportedNotFollowed) {
     EXPECT_EQ(f.Outline(), "A\nModule\nModule Search\n");
 }
 
+TEST(ExplorerTree, DescendantsHangUnderTheDeclarationOfTheirAncestor) {
+    struct Case {
+        const char* name;
+        const char* types;
+        const char* outline;
+    } cases[] = {
+        // The forward declaration sorts before the full one's ancestor, so it is placed first.
+        {"under the full declaration, not the forward one",
+         "TBase = class; TCore = class end; TBase = class(TCore) end; TLeaf = class(TBase) end;",
+         "TObject\n  TBase\n  TCore\n    TBase\n      TLeaf\n"},
+        // A generic type and a plain one of the same name are different types.
+        {"generic types by their number of parameters",
+         "TStack = class end; TStack<T> = class end; TStackE<T> = class(TStack<T>) end; "
+         "TPlain = class(TStack) end; TPair<K, V> = class end; "
+         "TMap<K: class, constructor; V> = class(TPair<K, V>) end; "
+         "TInts = class(TPair<Integer, Integer>) end;",
+         "TObject\n  TPair<K, V>\n    TInts\n    TMap<K: class, constructor; V>\n  TStack\n"
+         "    TPlain\n  TStack<T>\n    TStackE<T>\n"},
+    };
+    for (const Case& c : cases) {
+        ExplorerFixture f(dmHierarchy);
+        f.state.SetShowInterfaceSupport(false);
+        f.options.SetModuleSubItems({});
+        f.Load(std::string("unit U; interface type ") + c.types + " implementation end.");
+        EXPECT_EQ(f.Outline(), std::string(c.outline) + "Module\nModule Search\n") << c.name;
+    }
+}
+
 TEST(ExplorerTree, ExpansionSelectionAndTopItemSurviveAReparse) {
     ExplorerFixture f(dmCode);
     f.Load(kUnit);

@@ -397,16 +397,24 @@ TCodeItem* TCodeItem::ItemAt(int32_t line, int32_t col) {
                    Before(line, col, item->HeaderEndLine(), item->headerEndPos_)) {
             return item;
         }
-        TCodeItem* first = nullptr;
-        TCodeItem* lastStarted = nullptr;
-        for (auto& c : *item->children_) {
-            if (!ContainsLine(*c, line)) continue;
-            if (!first) first = c.get();
-            if (c->itemStartPos_ - 1 <= col) lastStarted = c.get();
-        }
-        if (!first) return item;
-        item = lastStarted ? lastStarted : first;
+        TCodeItem* child = item->ChildAt(line, col);
+        if (!child) return item;
+        item = child;
     }
+}
+
+TCodeItem* TCodeItem::ChildAt(int32_t line, int32_t col) const {
+    if (!children_) return nullptr;
+    TCodeItem* first = nullptr;
+    TCodeItem* lastStarted = nullptr;
+    for (auto& c : *children_) {
+        if (!ContainsLine(*c, line)) continue;
+        if (!first) first = c.get();
+        // A child that began on an earlier line has started whatever its column: a type whose
+        // heading follows "type" on its line still holds the members below it.
+        if (c->lineNr_ < line || c->itemStartPos_ - 1 <= col) lastStarted = c.get();
+    }
+    return lastStarted ? lastStarted : first;
 }
 
 void TCodeItem::ShiftLines(int32_t fromLine, int32_t delta) {

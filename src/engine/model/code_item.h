@@ -237,6 +237,9 @@ public:
     // --- Positions in the tree
     virtual TCodeItem* ItemAtLine(int32_t line);
     TCodeItem* ItemAt(int32_t line, int32_t col);
+    // The child ItemAt descends into, whatever this item's own position: of the children holding
+    // the line, the last one begun at or before the position, else the first.
+    TCodeItem* ChildAt(int32_t line, int32_t col) const;
     virtual void LinesInserted(const TCodeItem* except, int32_t fromLine, int32_t count);
     virtual void LinesDeleted(const TCodeItem* except, int32_t fromLine, int32_t count);
 

@@ -205,6 +205,9 @@ TEST(CodeItemTest, ItemAtUsesHeadingAndColumns) {
     EXPECT_EQ(m->ItemAt(4, 1), a);   // none started: the first
     EXPECT_EQ(m->ItemAt(6, 1), cls); // no child there
     EXPECT_EQ(m->ItemAt(60, 1), nullptr);
+    // A sibling that began on an earlier line has started, even right of the column.
+    auto* later = Place(TCodeItem::Create<TClassItem>(m.get()), 8, 10, 8, 12);
+    EXPECT_EQ(m->ItemAt(10, 3), later);
 
     cls->SetRange({3, 1, 9, 1}); // the range record decides where the heading ends
     EXPECT_EQ(m->ItemAt(2, 30), cls);
