@@ -220,8 +220,19 @@ std::unique_ptr<TCodeItem> TCodeItem::SetOwner(TCodeItem* newOwner) {
     return nullptr;
 }
 
+TModuleItem* TCodeItem::ModuleThroughScopes(TCodeItem* item) {
+    for (TCodeItem* p = item; p; p = p->Parent()) {
+        if (p->kind_ == ckModule) return static_cast<TModuleItem*>(p);
+        TModuleItem* known = nullptr;
+        if (p->Parent() == p->Owner() && p->KnownModule(known)) return known;
+    }
+    return nullptr;
+}
+
 void TCodeItem::NotifySubtreeOwnerChanged() {
-    // Parents first: a nested type finds its module through the types above it.
+    // Parents first: a nested item finds its module through the scopes above it. Types leaving a
+    // module's list leave gaps that are closed once, after the whole subtree.
+    TTypeListBatch batch;
     std::vector<TCodeItem*> pending{this};
     while (!pending.empty()) {
         TCodeItem* item = pending.back();
@@ -238,6 +249,7 @@ void TCodeItem::FreeChildren() {
     // Destroyed without recursion (a tree may be deeper than the call stack allows): an item is
     // freed once its own children are gone. Last to first, so that back references (type lists)
     // are removed from the end.
+    TTypeListBatch batch;
     std::vector<std::unique_ptr<TCodeItem>> pending;
     for (auto& c : *children_) pending.push_back(std::move(c));
     children_.reset();

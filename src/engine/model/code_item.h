@@ -284,6 +284,11 @@ protected:
         line = delta >= 0 ? line + delta : std::max(fromLine, line + delta);
     }
     void NotifySubtreeOwnerChanged();
+    // Types and routines keep the module they were attached to, so that an item attached below
+    // them finds its module without walking up to it (trees may be very deep).
+    virtual bool KnownModule(TModuleItem*& module) const { return false; }
+    // The module of `item`, through the nearest item above it that knows its module.
+    static TModuleItem* ModuleThroughScopes(TCodeItem* item);
 
 private:
     struct TExtra;

@@ -13,26 +13,79 @@ TModuleItem::TModuleItem() : TCodeItem(ckModule) {
     SetVisibility(scPublic);
 }
 
+// --- TTypeListBatch
+
+TTypeListBatch*& TTypeListBatch::Active() {
+    thread_local TTypeListBatch* active = nullptr;
+    return active;
+}
+
+TTypeListBatch::TTypeListBatch() {
+    if (Active()) return;
+    Active() = this;
+    outermost_ = true;
+}
+
+TTypeListBatch::~TTypeListBatch() {
+    if (!outermost_) return;
+    Active() = nullptr;
+    for (TModuleItem* m : modules_) m->CloseTypeGaps();
+}
+
+// --- TModuleItem
+
 TModuleItem::~TModuleItem() {
     // The type list dies with the module; the type items must not reach back into it.
-    for (TTypeItem* t : types_) t->typeListModule_ = nullptr;
+    for (TTypeItem* t : types_)
+        if (t) t->typeListModule_ = nullptr;
     types_.clear();
+    if (typeGaps_ && TTypeListBatch::Active()) {
+        auto& pending = TTypeListBatch::Active()->modules_;
+        pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+    }
+    typeGaps_ = 0;
     FreeChildren();
 }
 
 void TModuleItem::FreeChildren() {
-    for (TTypeItem* t : types_) t->typeListModule_ = nullptr;
+    for (TTypeItem* t : types_)
+        if (t) t->typeListModule_ = nullptr;
     types_.clear();
+    if (typeGaps_ && TTypeListBatch::Active()) {
+        auto& pending = TTypeListBatch::Active()->modules_;
+        pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+    }
+    typeGaps_ = 0;
     TCodeItem::FreeChildren();
 }
 
+void TModuleItem::RegisterType(TTypeItem* type) {
+    type->typeListIndex_ = types_.size();
+    types_.push_back(type);
+}
+
 void TModuleItem::UnregisterType(TTypeItem* type) {
-    // Items die last to first, so the entry is usually at the end.
-    for (size_t i = types_.size(); i-- > 0;)
-        if (types_[i] == type) {
-            types_.erase(types_.begin() + std::ptrdiff_t(i));
-            return;
+    const size_t i = type->typeListIndex_;
+    if (i >= types_.size() || types_[i] != type) return;
+    if (TTypeListBatch* batch = TTypeListBatch::Active()) {
+        types_[i] = nullptr;
+        if (typeGaps_++ == 0) batch->modules_.push_back(this);
+        return;
+    }
+    types_.erase(types_.begin() + std::ptrdiff_t(i));
+    for (size_t k = i; k < types_.size(); ++k)
+        if (types_[k]) types_[k]->typeListIndex_ = k;
+}
+
+void TModuleItem::CloseTypeGaps() {
+    size_t kept = 0;
+    for (TTypeItem* t : types_)
+        if (t) {
+            t->typeListIndex_ = kept;
+            types_[kept++] = t;
         }
+    types_.resize(kept);
+    typeGaps_ = 0;
 }
 
 int TModuleItem::IndexOfType(std::string_view name, TCodeItemKinds kinds) const {

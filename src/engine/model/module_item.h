@@ -11,6 +11,22 @@ namespace wf {
 
 class TTypeItem;
 
+// While one is alive (on this thread), types that leave a module's list leave gaps, closed once
+// when the outermost batch ends: a subtree of many types moves or dies in linear time.
+class TTypeListBatch {
+public:
+    TTypeListBatch();
+    ~TTypeListBatch();
+    TTypeListBatch(const TTypeListBatch&) = delete;
+    TTypeListBatch& operator=(const TTypeListBatch&) = delete;
+
+private:
+    friend class TModuleItem;
+    static TTypeListBatch*& Active();
+    bool outermost_ = false;
+    std::vector<TModuleItem*> modules_; // with gaps to close
+};
+
 class TModuleItem : public TCodeItem {
 public:
     TModuleItem();
@@ -59,10 +75,14 @@ protected:
 
 private:
     friend class TTypeItem;
-    void RegisterType(TTypeItem* type) { types_.push_back(type); }
+    friend class TTypeListBatch;
+    void RegisterType(TTypeItem* type);
     void UnregisterType(TTypeItem* type);
+    // Closes the gaps that a batch left in the list, keeping the order.
+    void CloseTypeGaps();
 
     std::vector<TTypeItem*> types_;
+    size_t typeGaps_ = 0;
     std::vector<TDocEntry> docs_;
     TSourceRegion rootRegion_;
     std::vector<int32_t> anonymousMethodLines_;

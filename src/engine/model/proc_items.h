@@ -70,8 +70,15 @@ public:
 protected:
     explicit TProcItem(TCodeItemKind kind) : TMemberItem(kind) {}
     void ShiftLines(int32_t fromLine, int32_t delta) override;
+    // Local routines nest deeply; the types declared in them register without walking up.
+    void OwnerChanged() override { module_ = ModuleThroughScopes(Owner()); }
+    bool KnownModule(TModuleItem*& module) const override {
+        module = module_;
+        return true;
+    }
 
 private:
+    TModuleItem* module_ = nullptr;
     std::string parameters_;
     std::unique_ptr<std::string> externalSpec_;
     TProcItem* implItem_ = nullptr;

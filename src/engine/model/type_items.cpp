@@ -11,19 +11,9 @@ TTypeItem::~TTypeItem() {
     if (typeListModule_) typeListModule_->UnregisterType(this);
 }
 
-// The module of an item, found through the nearest type above it: owners are told first, so its
-// registration is current, and a chain of nested types is not walked up for every new one.
-static TModuleItem* ModuleThroughTypes(TCodeItem* item) {
-    for (TCodeItem* p = item; p; p = p->Parent()) {
-        if (p->Kind() == ckModule) return static_cast<TModuleItem*>(p);
-        if (p->Parent() == p->Owner())
-            if (auto* type = dynamic_cast<TTypeItem*>(p)) return type->TypeListModule();
-    }
-    return nullptr;
-}
-
 void TTypeItem::OwnerChanged() {
-    TModuleItem* module = ModuleThroughTypes(Owner());
+    // Owners are told first, so the registration of the scope above is current.
+    TModuleItem* module = ModuleThroughScopes(Owner());
     if (module == typeListModule_) return;
     if (typeListModule_) typeListModule_->UnregisterType(this);
     typeListModule_ = module;

@@ -15,10 +15,15 @@ public:
 protected:
     explicit TTypeItem(TCodeItemKind kind) : TCodeItem(kind) {}
     void OwnerChanged() override;
+    bool KnownModule(TModuleItem*& module) const override {
+        module = typeListModule_;
+        return true;
+    }
 
 private:
     friend class TModuleItem;
     TModuleItem* typeListModule_ = nullptr;
+    size_t typeListIndex_ = 0; // in the module's list
 };
 
 class TClassItem : public TTypeItem {

@@ -1,6 +1,8 @@
 // Recovery from text that is still being typed: a damaged declaration keeps the rest of the unit.
 #include "parser_fixture.h"
 
+#include <algorithm>
+
 namespace wf::test {
 namespace {
 
@@ -192,6 +194,65 @@ TEST(PascalRecovery, ClassWithoutEndBeforeAnImplementationInAProgram) {
     ASSERT_NE(a->ImplItem(), nullptr);
     EXPECT_EQ(a->ImplItem()->LineNr(), 5);
     EXPECT_EQ(p.Get<TClassItem>("TX")->EndLine(), 4);
+}
+
+// A routine body cannot stand in a class body: a class still open when plain routines follow
+// (a program, or a class declared in the implementation) ends before the first routine.
+TEST(PascalRecovery, OpenClassEndsBeforeTheRoutinesThatFollowIt) {
+    const char* const modules[] = {"program P;\n", "unit U;\ninterface\nimplementation\n"};
+    const char* const headings[] = {"class",
+                                    "class(TObject,",
+                                    "class(TObject",
+                                    "class(TObject, IFoo,",
+                                    "object(TBase,",
+                                    "class(TBase<T,",
+                                    "class(TObject)\n    type TIn = class"};
+    for (const std::string module : modules)
+        for (const std::string heading : headings) {
+            const std::string owner = heading.find("TIn") == std::string::npos ? "TX" : "TX.TIn";
+            const std::string text = module + "type\n  TX = " + heading +
+                                     "\n    procedure A;\n\n// Foo's comment\n"
+                                     "procedure Foo;\nvar\n  I: Integer;\nconst\n  C = 1;\n"
+                                     "type\n  TLocal = record\n  end;\nbegin\nend;\n\n"
+                                     "function Bar: Integer;\nasm\nend;\n\nprocedure " +
+                                     owner + ".A;\nbegin\nend;\n\nbegin\nend.\n";
+            SCOPED_TRACE(text);
+            Parsed p = Parse(text);
+            const int at = int(std::count(module.begin(), module.end(), '\n')) +
+                           int(std::count(heading.begin(), heading.end(), '\n'));
+            auto* tx = p.Get<TClassItem>("TX");
+            ASSERT_NE(tx, nullptr);
+            EXPECT_EQ(tx->EndLine(), at + 3);
+            EXPECT_EQ(p.Find("TX.Foo"), nullptr);
+            EXPECT_EQ(p.Find("TX.TIn.Foo"), nullptr);
+            auto* foo = p.Get<TProcItem>("Foo", Kinds(ckProcedure));
+            ASSERT_NE(foo, nullptr);
+            EXPECT_EQ(foo->Owner(), &p.Module());
+            EXPECT_EQ(foo->LineNr(), at + 5);
+            EXPECT_EQ(foo->PrologLine(), at + 4);
+            EXPECT_EQ(foo->BeginLine(), at + 13);
+            EXPECT_EQ(foo->BodyEndLine(), at + 14);
+            // Its declarations are its own, as they would be after the class's "end".
+            for (const char* local : {"I", "C", "TLocal"}) {
+                TCodeItem* item = foo->FindChild(local);
+                ASSERT_NE(item, nullptr) << local;
+                EXPECT_EQ(item->Visibility(), foo->Visibility()) << local;
+            }
+            auto* bar = p.Get<TProcItem>("Bar", Kinds(ckProcedure));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->Owner(), &p.Module());
+            EXPECT_EQ(bar->LineNr(), at + 16);
+            EXPECT_TRUE(bar->IsPureAsmProc());
+            EXPECT_EQ(bar->BodyEndLine(), at + 18);
+            auto* a = p.Get<TMethodItem>(owner + ".A", Kinds(ckMethod));
+            ASSERT_NE(a, nullptr);
+            EXPECT_FALSE(a->Stub());
+            EXPECT_EQ(a->LineNr(), at + 2);
+            ASSERT_NE(a->ImplItem(), nullptr);
+            EXPECT_EQ(a->ImplItem()->LineNr(), at + 20);
+            EXPECT_EQ(p.Module().EndLine(), at + 25);
+            ExpectChildrenInsideParents(p.Module());
+        }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace wf {
@@ -84,6 +85,60 @@ TEST(DeepTree, NestedTypesAttachWithoutClimbingToTheModule) {
     EXPECT_TRUE(module->Types().empty());
     EXPECT_EQ(other->Types().size(), size_t(100));
     EXPECT_EQ(static_cast<TTypeItem*>(deepest)->TypeListModule(), other.get());
+}
+
+double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(DeepTree, TypesInDeeplyNestedRoutinesAttachInConstantTime) {
+    auto module = std::make_unique<TModuleItem>();
+    module->SetLanguage(&PascalLanguage());
+    TCodeItem* deepest = BuildChain<TProcData>(module.get(), kDepth);
+    constexpr int kTypes = 20000;
+    // Walking up through every routine per new type: billions of steps.
+    EXPECT_LT(SecondsOf([&] {
+                  for (int i = 0; i < kTypes; ++i) deepest->AddNew<TClassItem>();
+              }),
+              2.0);
+    EXPECT_EQ(module->Types().size(), size_t(kTypes));
+    EXPECT_EQ(static_cast<TTypeItem*>(deepest->LastChild())->TypeListModule(), module.get());
+
+    // The routines follow their subtree to another module, and so do the types below them.
+    auto other = std::make_unique<TModuleItem>();
+    module->FirstChild()->SetOwner(other.get());
+    EXPECT_TRUE(module->Types().empty());
+    EXPECT_EQ(other->Types().size(), size_t(kTypes));
+    deepest->AddNew<TClassItem>();
+    EXPECT_EQ(static_cast<TTypeItem*>(deepest->LastChild())->TypeListModule(), other.get());
+}
+
+TEST(DeepTree, MovingManyTypesOutOfAModuleIsLinear) {
+    auto module = std::make_unique<TModuleItem>();
+    module->SetLanguage(&PascalLanguage());
+    TCodeItem* first = BuildChain<TClassItem>(module.get(), kDepth);
+    first = module->FirstChild();
+    TCodeItem* last = module->AddNew<TClassItem>();
+    auto other = std::make_unique<TModuleItem>();
+    // Removing the entries one by one from the front of the list: minutes.
+    EXPECT_LT(SecondsOf([&] { first->SetOwner(other.get()); }), 2.0);
+    ASSERT_EQ(module->Types().size(), 1u);
+    EXPECT_EQ(module->Types()[0], last);
+    ASSERT_EQ(other->Types().size(), size_t(kDepth));
+    EXPECT_EQ(other->Types()[0], first);
+    EXPECT_EQ(module->IndexOfType(last->Name(), kTypeKinds), 0);
+
+    // Deleting it again leaves the list in order, and later changes still find their entries.
+    auto* kept = other->AddNew<TClassItem>();
+    kept->SetName("Kept");
+    EXPECT_LT(SecondsOf([&] { other->DeleteChild(first); }), 2.0);
+    ASSERT_EQ(other->Types().size(), 1u);
+    EXPECT_EQ(other->Types()[0], kept);
+    kept->SetOwner(module.get());
+    EXPECT_TRUE(other->Types().empty());
+    EXPECT_EQ(module->Types(), (std::vector<TTypeItem*>{static_cast<TTypeItem*>(last), kept}));
 }
 
 } // namespace

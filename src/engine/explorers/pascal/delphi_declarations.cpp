@@ -316,15 +316,26 @@ void TDelphiModuleExplorer::ParseAncestors(TClassItem* cls) {
     const TClassKind kind = cls->ClassKind();
     if (kind == clDispInterface) Error("");
     std::string first;
-    helper_->ReadTypeName(first);
     std::string rest;
-    while (tok_->TokenIs(",")) {
-        std::string next;
-        helper_->ReadTypeName(next);
-        if (!rest.empty()) rest += ", ";
-        rest += next;
+    // A list cut while typing ("class(TBase," followed by the members) ends at the keyword where
+    // a name should be; the keyword is read next, so the members stay the class's.
+    bool cut = false;
+    ancestorsStopAtKeywords_ = true;
+    try {
+        helper_->ReadTypeName(first);
+        while (tok_->TokenIs(",")) {
+            std::string next;
+            helper_->ReadTypeName(next);
+            if (!rest.empty()) rest += ", ";
+            rest += next;
+        }
+    } catch (const ETokenError&) {
+        ancestorsStopAtKeywords_ = false;
+        if (tok_->TokenKind() != ttIdent || !IsStructureKeyword(CurKeyword())) throw;
+        cut = true;
     }
-    Expect(")");
+    ancestorsStopAtKeywords_ = false;
+    if (!cut) Expect(")");
     const bool dotNet = TPascalLanguage::IsDotNetMode();
     switch (kind) {
     case clClass:
@@ -347,7 +358,7 @@ void TDelphiModuleExplorer::ParseAncestors(TClassItem* cls) {
         break;
     default: Error("");
     }
-    ReadToken();
+    if (!cut) ReadToken();
 }
 
 void TDelphiModuleExplorer::ParseDelegateType(const std::string& name, int line, int col,

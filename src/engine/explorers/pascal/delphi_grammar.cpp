@@ -294,6 +294,7 @@ void TDelphiModuleExplorer::EnterBlock(TPascalKeyword kw) {
         stack_.push_back({nullptr, kwTry});
         return;
     }
+    CloseClassesOpenAtBody();
     if (stack_.size() == 1 && !inInitialization_ &&
         (container_ == Module() || IsRoutine(container_))) {
         stack_.push_back({container_, kwNone});
@@ -724,6 +725,12 @@ void TDelphiModuleExplorer::ParseRoutine(TPascalKeyword kw, bool isClassMethod, 
 
 void TDelphiModuleExplorer::BalancedIdent(char openChar) {
     if (openChar == '(' && paramsStopAtKeywords_ && EndsParameterList(CurKeyword())) Error("");
+    // Generic arguments of an ancestor cut while typing ("class(TBase<T,").
+    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurKeyword())) Error("");
+}
+
+void TDelphiModuleExplorer::IdentRead() {
+    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurKeyword())) Error("");
 }
 
 void TDelphiModuleExplorer::ParseRoutineHeading(TProcItem* item, TMethodKind kind) {

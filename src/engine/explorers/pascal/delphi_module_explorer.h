@@ -80,6 +80,7 @@ private:
     }
     TTokenKind NextToken() override { return ReadToken(); }
     void BalancedIdent(char openChar) override;
+    void IdentRead() override;
     void SetIgnoreSet(TTokenKinds set) override { skipSet_ = set; }
 
     // --- Token reader
@@ -120,6 +121,7 @@ private:
     void CloseEntry();
     void CloseAll(bool recovery);
     void ReleaseBodilessRoutines();
+    void CloseClassesOpenAtBody();
     void CloseOpenItems(int line, int col);
     void StartSection(TPascalKeyword kw);
     void SectionKeyword(TPascalKeyword kw);
@@ -244,6 +246,8 @@ private:
     bool nameStopAtKeywords_ = false;
     // While a routine's parameter list is read: a keyword that cannot stand in it ends the list.
     bool paramsStopAtKeywords_ = false;
+    // While a class's ancestors are read: a keyword where a name should be ends the list.
+    bool ancestorsStopAtKeywords_ = false;
 };
 
 // The folder of the user's data files (global_delegates.txt ...). Programs install the settings'
