@@ -1,5 +1,7 @@
 #include "edit_session.h"
 
+#include "parsed_file.h"
+
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
@@ -83,11 +85,7 @@ uintmax_t OtherHardLinks(const std::string& file) {
 
 int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TEditAction& action,
              std::ostream& out, std::ostream& err) {
-    if (ExplorerRegistry().LanguageOfFile(file) != lanPascal) {
-        err << "wayfinder: " << file << " is not a Delphi source file (the editing commands take "
-            << ExplorerRegistry().Options(lanPascal).FileExtensions() << ")\n";
-        return 1;
-    }
+    if (!CheckPascalFileName(file, err)) return 1;
     std::string bytesBefore, error;
     if (!ReadFileBytes(file, bytesBefore, error)) {
         err << "wayfinder: cannot read " << file << ": " << error << "\n";
@@ -119,7 +117,8 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
     TIDEEditSynchronizer synchronizer(workspace, false);
     TPascalModuleEditor editor(module.get(), synchronizer);
     editor.SetSortingOptions(&PascalSortingOptions());
-    TEditContext context{*module, editor, messages};
+    std::ostringstream report;
+    TEditContext context{*module, editor, messages, report};
     try {
         TEditCommand command(editor);
         action(context);
@@ -131,9 +130,9 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
         return 1;
     }
     const std::string textAfter = ReadBufferText(*buffer);
-    if (textAfter == textBefore) return 0;
-    if (dryRun) {
-        out << UnifiedDiff(file, textBefore, textAfter);
+    if (textAfter == textBefore || dryRun) {
+        out << report.str();
+        if (textAfter != textBefore) out << UnifiedDiff(file, textBefore, textAfter);
         return 0;
     }
     std::string bytesNow;
@@ -146,6 +145,7 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
         err << "wayfinder: " << error << "; nothing written\n";
         return 1;
     }
+    out << report.str();
     if (otherLinks > 0)
         err << "wayfinder: note: " << file << " was replaced; its " << otherLinks
             << " other hard link(s) keep the old text\n";

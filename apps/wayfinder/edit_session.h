@@ -31,11 +31,14 @@ void AddEditCommandOptions(CLI::App& cmd, TEditCommandOptions& options);
 // override that names no option or does not convert.
 void LoadEditingSettings(const TEditCommandOptions& options);
 
-// The model of a parsed file and the editor over its buffer.
+// The model of a parsed file and the editor over its buffer. What the action did goes to
+// `Report`, which is printed only once the file is written (or shown as a diff): a save that fails
+// must not leave "Added: ..." on the screen.
 struct TEditContext {
     TModuleItem& Module;
     TPascalModuleEditor& Editor;
     const TMessagesItem& ParserMessages;
+    std::ostream& Report;
 };
 
 using TEditAction = std::function<void(TEditContext& context)>;

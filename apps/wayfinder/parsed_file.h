@@ -14,8 +14,12 @@ struct TParsedFile {
     TDelphiModuleExplorer Explorer;
 };
 
-// False (with the message written) when the file cannot be read or is not text (a file with NUL
-// bytes is binary).
+// False (with the message written) when the file's extension is not one of the Pascal source
+// extensions that every command takes.
+bool CheckPascalFileName(const std::string& file, std::ostream& err);
+
+// False (with the message written) when the file is not a Pascal source by its name, cannot be
+// read or is not text (a file with NUL bytes is binary).
 bool ParseFile(const std::string& file, TParsedFile& parsed, std::ostream& err);
 
 } // namespace wf::cli

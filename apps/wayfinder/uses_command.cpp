@@ -1,21 +1,18 @@
 #include "uses_command.h"
 
+#include "path_units.h"
+
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
-#include "common/text_loading.h"
 #include "editing/pascal_editor_service.h"
 #include "editing/pascal_module_editor.h"
 #include "editing/sorting_options.h"
 #include "editing/unit_resolver.h"
 #include "editing/uses_clause_normalizer.h"
-#include "engine/explorers/explorer_registry.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
-#include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -28,68 +25,26 @@ bool ContainsText(const std::vector<std::string>& names, const std::string& name
                        [&](const std::string& n) { return SameText(n, Trim(name)); });
 }
 
-// The 0-based line of the first syntax error, or -1.
-int FirstErrorLine(const TMessagesItem& messages) {
-    int first = -1;
-    for (const auto& m : messages.MessageList())
-        if (m.Severity == msError && (first < 0 || m.Line - 1 < first)) first = m.Line - 1;
-    return first;
-}
-
-// The interface declarations of every unit under the folders.
-void LoadResolver(const std::vector<std::string>& folders, TModelUnitResolver& resolver,
-                  std::ostream& err) {
-    int misread = 0;
-    for (const std::string& folder : folders) {
-        std::error_code ec;
-        auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-        if (ec) {
-            err << "wayfinder: cannot read folder " << folder << ": " << ec.message() << "\n";
-            continue;
-        }
-        for (; it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            if (!it->is_regular_file() ||
-                ExplorerRegistry().LanguageOfFile(it->path().string()) != lanPascal)
-                continue;
-            LoadResult loaded = LoadTextFile(it->path().string());
-            if (!loaded.decoded) continue;
-            TDelphiModuleExplorer explorer;
-            // Read whole: a unit with initialization code is never taken for unused.
-            explorer.Explore(nullptr, false, loaded.decoded->text);
-            // Past a syntax error the parser may have read a class's members as the unit's own
-            // declarations, and the unit would then be added for names such as Create or Count.
-            const int firstError = FirstErrorLine(explorer.Messages());
-            if (firstError >= 0) ++misread;
-            resolver.AddModule(*explorer.TakeModule(), firstError);
-        }
-    }
-    if (misread > 0)
-        err << "wayfinder: " << misread
-            << " file(s) under --path have syntax errors; below the first error of each, "
-               "completion uses only type declarations\n";
-}
-
-void CompleteUses(const TUsesArgs& args, TPascalModuleEditor& editor, TModuleItem& module,
+// Answers whether completion left names out because several units declare them.
+bool CompleteUses(const TUsesArgs& args, TPascalModuleEditor& editor, TModuleItem& module,
                   std::ostream& out, std::ostream& err) {
-    if (!editor.Options().AutoCompleteUsedUnits()) {
-        err << "wayfinder: uses completion is off (AutoCompleteUsedUnits=False)\n";
-        return;
-    }
+    if (!editor.Options().AutoCompleteUsedUnits())
+        throw EVlmToolsException("uses completion is off (AutoCompleteUsedUnits=False)");
     TModelUnitResolver resolver;
-    LoadResolver(args.Paths, resolver, err);
+    LoadUnitsUnder(args.Paths, resolver, err);
     editor.SetInform([&](const std::string& text) { out << text << "\n"; });
     const TAutoFixMode remove = args.RemoveUnused ? afmEnabled : afmDisabled;
     const int toEnd = INT32_MAX; // completion reads up to the last line there is
     if (module.IntfLineNr() >= 0 && module.ImplLineNr() > module.IntfLineNr()) {
         // The interface first: what it needs goes (or moves) up, and the implementation then
         // finds those units used. The edits keep the model's lines current.
-        editor.AutoCompleteUses(module.IntfLineNr() + 1, module.ImplLineNr() - 1, resolver,
-                                afmDisabled);
-        editor.AutoCompleteUses(module.ImplLineNr() + 1, toEnd, resolver, remove);
-    } else {
-        editor.AutoCompleteUses(0, toEnd, resolver, afmDisabled);
+        const TUsesCompletion intf = editor.AutoCompleteUses(
+            module.IntfLineNr() + 1, module.ImplLineNr() - 1, resolver, afmDisabled);
+        const TUsesCompletion impl =
+            editor.AutoCompleteUses(module.ImplLineNr() + 1, toEnd, resolver, remove);
+        return !intf.Ambiguous.empty() || !impl.Ambiguous.empty();
     }
+    return !editor.AutoCompleteUses(0, toEnd, resolver, afmDisabled).Ambiguous.empty();
 }
 
 // The section whose uses clause names the unit, if any. A program has one clause, which counts
@@ -108,9 +63,11 @@ const char* ClauseName(TPascalModuleEditor& editor, TModuleSectionKind section) 
     return section == msInterface ? "interface uses clause" : "implementation uses clause";
 }
 
-void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out, std::ostream& err) {
+// Answers whether the command did only part of what was asked.
+bool EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& err) {
     TPascalModuleEditor& editor = c.Editor;
-    if (args.Complete) CompleteUses(args, editor, c.Module, out, err);
+    std::ostream& out = c.Report;
+    const bool partial = args.Complete && CompleteUses(args, editor, c.Module, out, err);
     const TModuleSectionKind section =
         SameText(args.Section, "implementation") ? msImplementation : msInterface;
     if (!args.Remove.empty()) {
@@ -140,6 +97,7 @@ void EditUses(const TUsesArgs& args, TEditContext& c, std::ostream& out, std::os
         const bool singleLine = args.SingleLine || editor.SortingOptions().ForceSingleLineUses();
         TPascalEditorService(editor).FormatUsesClauses(singleLine);
     }
+    return partial;
 }
 
 } // namespace
@@ -155,9 +113,11 @@ int RunUses(const TUsesArgs& args, std::ostream& out, std::ostream& err) {
                        "separate several with commas); nothing changed\n";
                 return 2;
             }
-    return EditFile(
-        args.File, args.Edit.DryRun, true, [&](TEditContext& c) { EditUses(args, c, out, err); },
-        out, err);
+    bool partial = false;
+    const int result = EditFile(
+        args.File, args.Edit.DryRun, true,
+        [&](TEditContext& c) { partial = EditUses(args, c, err); }, out, err);
+    return result == 0 && partial ? kUsesIncomplete : result;
 }
 
 void AddUsesCommand(CLI::App& app, int& exitCode) {

@@ -9,6 +9,10 @@
 
 namespace wf::cli {
 
+// The exit status when the file was written but the command did not do all it was asked: a name
+// that several units declare was left out by completion.
+inline constexpr int kUsesIncomplete = 3;
+
 struct TUsesArgs {
     std::string File;
     bool FormatClauses = false;

@@ -89,6 +89,7 @@ const char* EncodingName(SourceEncoding e) {
     case SourceEncoding::Utf16LE: return "UTF-16LE";
     case SourceEncoding::Utf16BE: return "UTF-16BE";
     case SourceEncoding::Windows1252: return "Windows-1252";
+    case SourceEncoding::Windows1252AfterBom: return "Windows-1252 after a UTF-8 byte-order mark";
     }
     return "?";
 }
@@ -101,8 +102,9 @@ DecodedText DecodeSourceBytes(std::string_view bytes) {
             r.text.assign(rest);
             r.encoding = SourceEncoding::Utf8Bom;
         } else {
+            // The mark is kept on writing, so that unchanged lines keep their bytes.
             r.text = FromWindows1252(rest);
-            r.encoding = SourceEncoding::Windows1252;
+            r.encoding = SourceEncoding::Windows1252AfterBom;
         }
         return r;
     }
@@ -144,8 +146,10 @@ bool EncodeSourceText(std::string_view text, SourceEncoding encoding, std::strin
         }
         return true;
     }
-    case SourceEncoding::Windows1252: {
-        bytes.reserve(text.size());
+    case SourceEncoding::Windows1252:
+    case SourceEncoding::Windows1252AfterBom: {
+        if (encoding == SourceEncoding::Windows1252AfterBom) bytes = "\xEF\xBB\xBF";
+        bytes.reserve(bytes.size() + text.size());
         int line = 1;
         for (size_t i = 0; i < text.size();) {
             const size_t start = i;

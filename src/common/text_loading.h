@@ -1,14 +1,14 @@
 #pragma once
 // Loads source files into UTF-8: valid UTF-8 (with or without a byte-order mark) as it is,
 // UTF-16 with a byte-order mark converted, anything else read as Windows-1252 (legacy ANSI
-// sources).
+// sources), after a UTF-8 byte-order mark as well when the bytes that follow it are not UTF-8.
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace wf {
 
-enum class SourceEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
+enum class SourceEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252, Windows1252AfterBom };
 
 const char* EncodingName(SourceEncoding e);
 

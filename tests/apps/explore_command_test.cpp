@@ -77,6 +77,8 @@ TEST(ExploreCommand, BadOptionsAndBadFiles) {
         {kSample, "", "", "", "TNoSuch", 1, "no node \"TNoSuch\""},
         {WriteFile("binary.pas", std::string("unit\0\x01\x02", 7)), "", "", "", "", 1,
          "is not Pascal text: it holds NUL bytes"},
+        {WriteFile("notes.txt", "unit N; end."), "", "", "", "", 1,
+         "notes.txt is not a Delphi source file (wayfinder takes the extensions pas;pp;"},
     };
     for (const Case& c : cases) {
         TExploreArgs args;

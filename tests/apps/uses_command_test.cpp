@@ -189,5 +189,56 @@ TEST(UsesCommand, CompletionFindsTheDeclaringUnits) {
     fs::remove_all(dir);
 }
 
+TEST(UsesCommand, SaysWhatItAddedOnlyOnceTheFileIsWritten) {
+    // Windows-1252 cannot hold the new unit's name, so saving is refused.
+    const std::string ansi = "unit U;\ninterface\nconst S = '\xE4';\nimplementation\nend.\n";
+    TempUnit unit(ansi);
+    TUsesArgs args;
+    args.File = unit.path.string();
+    args.Add = {"\xCE\xA9mega"};
+    std::ostringstream out, err;
+    EXPECT_EQ(RunUses(args, out, err), 1);
+    EXPECT_NE(err.str().find("nothing written"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().find("Added"), std::string::npos) << out.str();
+    EXPECT_EQ(unit.Read(), ansi);
+}
+
+TEST(UsesCommand, CompletionReadsIncludeFilesAndSaysWhatItLeftOut) {
+    const fs::path dir = fs::temp_directory_path() / "wf_uses_complete_includes";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "lib" / "inc");
+    // Things declares its class in an include file in another folder below --path, and names
+    // one outside the --path folders, which is not read.
+    std::ofstream(dir / "lib" / "Things.pp")
+        << "unit Things;\ninterface\n{$I thingsh.inc}\n{$INCLUDE '../../outside.inc'}\n"
+           "implementation\nend.\n";
+    std::ofstream(dir / "lib" / "inc" / "thingsh.inc") << "type TThing = class end;\n";
+    std::ofstream(dir / "outside.inc") << "type TOutside = class end;\n";
+    std::ofstream(dir / "lib" / "A.pas")
+        << "unit A;\ninterface\nconst Dup = 1;\nimplementation\nend.\n";
+    std::ofstream(dir / "lib" / "B.pas")
+        << "unit B;\ninterface\nconst Dup = 2;\nimplementation\nend.\n";
+    const fs::path unit = dir / "User.pas";
+    std::ofstream(unit)
+        << "unit User;\n\ninterface\n\nimplementation\n\nprocedure P;\nbegin\n"
+           "  TThing.Create.Free;\n  TOutside.Create.Free;\n  P(Dup);\nend;\n\nend.\n";
+    RegisterPascalExplorer();
+    RegisterPascalEditor();
+    TUsesArgs args;
+    args.File = unit.string();
+    args.Complete = true;
+    args.Paths = {(dir / "lib").string()};
+    std::ostringstream out, err;
+    // The unambiguous unit is written; the exit status says that Dup was left out.
+    EXPECT_EQ(RunUses(args, out, err), kUsesIncomplete) << err.str();
+    EXPECT_NE(out.str().find("Dup is declared by A, B; none added"), std::string::npos)
+        << out.str();
+    std::ifstream in(unit);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("uses\n  Things;"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Outside"), text.rfind("Outside")) << text; // no unit for it
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace wf::cli

@@ -62,6 +62,8 @@ TEST(TextLoading, EncodesBackToTheBytesThatWereRead) {
         std::string("\xFE\xFF\0u\0\xC4\xD8\x3D\xDE\x00", 10),
         // Every byte that Windows-1252 gives a meaning to, and the five it leaves undefined.
         "x := '\x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xE4\xFF';",
+        // A UTF-8 mark before bytes that are not UTF-8: the text is Windows-1252, the mark stays.
+        "\xEF\xBB\xBFx := '\xE4';",
     };
     for (const std::string& bytes : inputs) {
         DecodedText d = DecodeSourceBytes(bytes);

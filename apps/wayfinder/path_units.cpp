@@ -1,0 +1,139 @@
+#include "path_units.h"
+
+#include "common/text.h"
+#include "common/text_loading.h"
+#include "editing/unit_resolver.h"
+#include "engine/explorers/explorer_registry.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/messages_item.h"
+#include "engine/model/module_item.h"
+#include "engine/tokens/include_splicer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace wf::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The 0-based line of the first syntax error, or -1.
+int FirstErrorLine(const TMessagesItem& messages) {
+    int first = -1;
+    for (const auto& m : messages.MessageList())
+        if (m.Severity == msError && (first < 0 || m.Line - 1 < first)) first = m.Line - 1;
+    return first;
+}
+
+// Every file under the folders, by lower-cased file name, for include files that the compiler
+// would find through its include path.
+class TFolderFiles {
+public:
+    void Add(const fs::path& file) { byName_[LowerCase(file.filename().string())].push_back(file); }
+    void Sort() {
+        for (auto& [name, files] : byName_) std::sort(files.begin(), files.end());
+    }
+    void AddRoot(const fs::path& root) { roots_.push_back(root); }
+
+    bool Find(const std::string& written, const std::string& includingFile, std::string& path,
+              std::string& text) const {
+        std::string name = written;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        std::vector<std::string> names{name};
+        if (fs::path(name).extension().empty())
+            for (const char* ext : {".inc", ".pas", ".pp"}) names.push_back(name + ext);
+        const fs::path folder = fs::path(includingFile).parent_path();
+        for (const std::string& n : names) {
+            std::vector<fs::path> candidates{folder / n};
+            for (const fs::path& root : roots_) candidates.push_back(root / n);
+            // Below the folders, ignoring case; one in the including file's folder first.
+            auto it = byName_.find(LowerCase(fs::path(n).filename().string()));
+            if (it != byName_.end()) {
+                for (const fs::path& f : it->second)
+                    if (f.parent_path() == folder) candidates.push_back(f);
+                candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+            }
+            for (const fs::path& c : candidates)
+                if (Read(c, path, text)) return true;
+        }
+        return false;
+    }
+
+private:
+    bool Read(const fs::path& candidate, std::string& path, std::string& text) const {
+        std::error_code ec;
+        if (!fs::is_regular_file(candidate, ec)) return false;
+        const fs::path file = fs::weakly_canonical(candidate, ec);
+        if (ec || !Inside(file)) return false;
+        LoadResult loaded = LoadTextFile(file.string());
+        if (!loaded.decoded) return false;
+        path = file.string();
+        text = std::move(loaded.decoded->text);
+        return true;
+    }
+    bool Inside(const fs::path& file) const {
+        return std::any_of(roots_.begin(), roots_.end(), [&](const fs::path& root) {
+            auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+            return r == root.end();
+        });
+    }
+
+    std::vector<fs::path> roots_;
+    std::map<std::string, std::vector<fs::path>> byName_;
+};
+
+} // namespace
+
+void LoadUnitsUnder(const std::vector<std::string>& folders, TModelUnitResolver& resolver,
+                    std::ostream& err) {
+    TFolderFiles files;
+    std::vector<fs::path> units;
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        const fs::path root = fs::weakly_canonical(folder, ec);
+        auto it = fs::recursive_directory_iterator(root, ec);
+        if (ec) {
+            err << "wayfinder: cannot read folder " << folder << ": " << ec.message() << "\n";
+            continue;
+        }
+        files.AddRoot(root);
+        for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            if (!it->is_regular_file()) continue;
+            files.Add(it->path());
+            if (ExplorerRegistry().LanguageOfFile(it->path().string()) == lanPascal)
+                units.push_back(it->path());
+        }
+    }
+    files.Sort();
+    // In a fixed order, so that "declared by A, B" reads the same on every run.
+    std::sort(units.begin(), units.end());
+    const TIncludeLookup lookup = [&](const std::string& name, const std::string& including,
+                                      std::string& path, std::string& text) {
+        return files.Find(name, including, path, text);
+    };
+    int misread = 0;
+    for (const fs::path& unit : units) {
+        LoadResult loaded = LoadTextFile(unit.string());
+        if (!loaded.decoded) continue;
+        std::error_code ec;
+        const std::string text =
+            SpliceIncludes(loaded.decoded->text, fs::weakly_canonical(unit, ec).string(), lookup);
+        TDelphiModuleExplorer explorer;
+        // Read whole: a unit with initialization code is never taken for unused.
+        explorer.Explore(nullptr, false, text);
+        // Past a syntax error the parser may have read a class's members as the unit's own
+        // declarations, and the unit would then be added for names such as Create or Count.
+        const int firstError = FirstErrorLine(explorer.Messages());
+        if (firstError >= 0) ++misread;
+        resolver.AddModule(*explorer.TakeModule(), firstError);
+    }
+    if (misread > 0)
+        err << "wayfinder: " << misread
+            << " file(s) under --path have syntax errors; below the first error of each, "
+               "completion uses only type declarations\n";
+}
+
+} // namespace wf::cli
