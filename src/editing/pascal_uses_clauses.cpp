@@ -306,11 +306,14 @@ TUsesCompletion TPascalModuleEditor::AutoCompleteUses(int first, int last, IUnit
         };
         for (const auto& [upper, usage] : usages(first, last)) {
             if (own.count(upper) || IsBuiltInType(upper)) continue; // no unit needed
-            std::vector<std::string> units;
-            for (std::string& unit : resolver.UnitsOf(upper))
-                if (!SameText(unit, "System") && !SameText(unit, "SysInit") &&
-                    !SameText(unit, module->Name()))
-                    units.push_back(std::move(unit));
+            // A name that System or SysInit declares is always in scope, whichever other units
+            // declare it again.
+            std::vector<std::string> units = resolver.UnitsOf(upper);
+            if (std::any_of(units.begin(), units.end(), [](const std::string& u) {
+                    return SameText(u, "System") || SameText(u, "SysInit");
+                }))
+                continue;
+            std::erase_if(units, [&](const std::string& u) { return SameText(u, module->Name()); });
             if (units.empty()) continue;
             auto used = std::find_if(units.begin(), units.end(), isUsed);
             if (used != units.end()) {

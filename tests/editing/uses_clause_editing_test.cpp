@@ -224,12 +224,15 @@ TEST(UsesClauseEditing, CompletionPrefersAUsedUnitAndReportsAmbiguity) {
              // Built-in types redeclared by two units need neither.
              "unit MyTypes;\ninterface\ntype Integer = LongInt;\nimplementation\nend.\n",
              "unit OldTypes;\ninterface\ntype Integer = SmallInt;\nimplementation\nend.\n",
+             // What System declares is in scope, whoever declares it again.
+             "unit System;\ninterface\ntype QWord = UInt64;\nimplementation\nend.\n",
+             "unit CTypes;\ninterface\ntype QWord = UInt64;\nimplementation\nend.\n",
          }) {
         units.push_back(ParseUnit(text));
         resolver.AddModule(*units.back());
     }
     Unit u("unit U;\r\ninterface\r\nuses CocoaInt;\r\nimplementation\r\n"
-           "procedure P;\r\nvar B: TBox; I: Integer;\r\nbegin\r\n  if Shared > 0 "
+           "procedure P;\r\nvar B: TBox; I: Integer; Q: QWord;\r\nbegin\r\n  if Shared > 0 "
            "then;\r\nend;\r\nend.\r\n");
     std::vector<std::string> told;
     u.editor->SetInform([&](const std::string& m) { told.push_back(m); });
