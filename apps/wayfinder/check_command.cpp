@@ -8,6 +8,7 @@
 #include "unit_files.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -33,7 +34,7 @@ TUnitReport CheckUnit(const std::string& file, uint8_t shownSeverity) {
         return report;
     }
     for (const TMessageDetails& m : parsed.Explorer.Messages().MessageList()) {
-        const uint8_t severity = m.Severity <= msHint ? m.Severity : msHint;
+        const uint8_t severity = std::min<uint8_t>(m.Severity, msHint);
         ++report.Counts[severity];
         if (severity > shownSeverity) continue;
         report.Out += FormatDiagnostic(file, m.Line, m.Col, severity, m.Text);

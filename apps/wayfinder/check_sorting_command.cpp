@@ -21,7 +21,7 @@ namespace {
 struct TCheckArgs {
     std::vector<std::string> Files;
     TEditCommandOptions Edit;
-    unsigned Jobs = DefaultJobCount();
+    unsigned Jobs = 0; // all cores
 };
 
 // One file's findings, made on a worker thread.
@@ -84,7 +84,8 @@ void AddCheckSortingCommand(CLI::App& app, int& exitCode) {
         ->check(CLI::PositiveNumber);
     cmd->callback([args, &exitCode] {
         LoadEditingSettings(args->Edit);
-        exitCode = CheckFiles(args->Files, args->Jobs, std::cout, std::cerr);
+        exitCode = CheckFiles(args->Files, args->Jobs ? args->Jobs : DefaultJobCount(), std::cout,
+                              std::cerr);
     });
 }
 

@@ -66,14 +66,15 @@ void AddOutlineCommand(CLI::App& app, int& exitCode) {
     auto* cmd = app.add_subcommand("outline", "Print every item of the code model of Pascal units");
     auto files = std::make_shared<std::vector<std::string>>();
     auto json = std::make_shared<bool>(false);
-    auto jobs = std::make_shared<unsigned>(DefaultJobCount());
+    auto jobs = std::make_shared<unsigned>(0); // all cores
     cmd->add_option("files", *files, "Units, programs or packages to read")->required();
     cmd->add_flag("--json", *json, "Print the models as JSON");
     cmd->add_option("-j,--jobs", *jobs, "Parse on N threads (default: all cores)")
         ->type_name("N")
         ->check(CLI::PositiveNumber);
     cmd->callback([files, json, jobs, &exitCode] {
-        exitCode = OutlineFiles(*files, *json, std::cout, std::cerr, *jobs);
+        exitCode =
+            OutlineFiles(*files, *json, std::cout, std::cerr, *jobs ? *jobs : DefaultJobCount());
     });
 }
 

@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kClean = "unit Clean; interface implementation end.\n";
-const char* kBroken = "unit Broken;\ninterface\nimplementation\nprocedure X;\nbegin\n"
-                      "  if then ;\nend;\nend.\n";
+const char* kBroken = "unit Broken;\ninterface\ntype\n  TA = class\n    procedure A(;\n  "
+                      "end;\nimplementation\nend.\n";
 // A comment between the members of a class is a hint of the parser.
 const char* kHinted = "unit Hinted; interface type TA = class\n  procedure A;\n"
                       "  [Attr] // irregular\n  procedure B; end; implementation end.\n";
@@ -66,6 +66,7 @@ TEST(CheckCommand, FolderIsSearchedForUnitsAndMessagesCarryTheirPosition) {
         ASSERT_TRUE(std::regex_match(l, m, line)) << l;
         EXPECT_EQ(m[1], broken);
         EXPECT_EQ(m[2], "6") << l;
+        EXPECT_EQ(m[3], "3") << l;
         EXPECT_EQ(m[4].str().find(" in line "), std::string::npos) << l;
     }
     EXPECT_NE(run.Err.find("2 files checked: "), std::string::npos) << run.Err;

@@ -35,7 +35,8 @@ TEST(OrderedRunner, DeliversInInputOrderWithinTheWindow) {
             window);
         ASSERT_EQ(seen.size(), count) << jobs << " jobs";
         for (size_t i = 0; i < count; ++i) EXPECT_EQ(seen[i], i);
-        EXPECT_LE(mostAhead.load(), int(window)) << jobs << " jobs";
+        // The window, and the item that the consumer holds.
+        EXPECT_LE(mostAhead.load(), int(window) + 1) << jobs << " jobs";
     }
 }
 
