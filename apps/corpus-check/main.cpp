@@ -4,10 +4,12 @@
 #include "common/text.h"
 #include "common/text_loading.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "host/ordered_runner.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,16 +70,19 @@ void Print(const char* title, const Tally& t, bool listFiles) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: corpus-check [--list-files] LIST-OR-FOLDER...\n");
+        std::fprintf(stderr, "usage: corpus-check [--list-files] [-j N] LIST-OR-FOLDER...\n");
         return 2;
     }
     RegisterPascalExplorer();
     bool listFiles = false;
+    unsigned jobs = DefaultJobCount();
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--list-files")
             listFiles = true;
+        else if (a == "-j" && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            jobs = unsigned(std::atoi(argv[++i]));
         else
             Collect(a, paths);
     }
@@ -87,38 +92,56 @@ int main(int argc, char** argv) {
     Tally all, delphi;
     int thrown = 0;
     auto start = std::chrono::steady_clock::now();
-    for (const std::string& path : paths) {
-        LoadResult loaded = LoadTextFile(path);
-        if (!loaded.decoded) continue;
-        const std::string& text = loaded.decoded->text;
-        const bool isDelphi = std::regex_search(text, delphiMode);
+    // One parse's findings, made on a worker thread and tallied in the order of the files.
+    struct TParse {
+        bool read = false, isDelphi = false;
+        size_t bytes = 0;
         int errors = 0;
         std::vector<std::string> keys;
-        try {
-            TDelphiModuleExplorer explorer;
-            explorer.Explore(nullptr, false, text);
-            for (const auto& m : explorer.Messages().MessageList())
-                if (m.Severity == 0) {
-                    ++errors;
-                    keys.push_back(MessageKey(m.Text));
-                }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "corpus-check: %s: exception escaped: %s\n", path.c_str(),
-                         e.what());
-            ++thrown;
-            continue;
-        }
-        for (Tally* t : {&all, isDelphi ? &delphi : nullptr}) {
-            if (!t) continue;
-            ++t->files;
-            t->bytes += text.size();
-            if (errors) {
-                ++t->withErrors;
-                t->errorFiles.push_back(path);
+        std::string exception;
+    };
+    RunOrdered<TParse>(
+        paths.size(), jobs,
+        [&](size_t i) {
+            TParse p;
+            LoadResult loaded = LoadTextFile(paths[i]);
+            if (!loaded.decoded) return p;
+            p.read = true;
+            const std::string& text = loaded.decoded->text;
+            p.bytes = text.size();
+            p.isDelphi = std::regex_search(text, delphiMode);
+            try {
+                TDelphiModuleExplorer explorer;
+                explorer.Explore(nullptr, false, text);
+                for (const auto& m : explorer.Messages().MessageList())
+                    if (m.Severity == 0) {
+                        ++p.errors;
+                        p.keys.push_back(MessageKey(m.Text));
+                    }
+            } catch (const std::exception& e) {
+                p.exception = e.what();
             }
-            for (auto& k : keys) ++t->messages[k];
-        }
-    }
+            return p;
+        },
+        [&](size_t i, TParse& p) {
+            if (!p.read) return;
+            if (!p.exception.empty()) {
+                std::fprintf(stderr, "corpus-check: %s: exception escaped: %s\n", paths[i].c_str(),
+                             p.exception.c_str());
+                ++thrown;
+                return;
+            }
+            for (Tally* t : {&all, p.isDelphi ? &delphi : nullptr}) {
+                if (!t) continue;
+                ++t->files;
+                t->bytes += p.bytes;
+                if (p.errors) {
+                    ++t->withErrors;
+                    t->errorFiles.push_back(paths[i]);
+                }
+                for (auto& k : p.keys) ++t->messages[k];
+            }
+        });
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Print("Delphi-mode files", delphi, listFiles);

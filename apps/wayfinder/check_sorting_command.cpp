@@ -8,9 +8,11 @@
 #include "editing/sorting_options.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
+#include "host/ordered_runner.h"
 #include "parsed_file.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace wf::cli {
 
@@ -19,33 +21,53 @@ namespace {
 struct TCheckArgs {
     std::vector<std::string> Files;
     TEditCommandOptions Edit;
+    unsigned Jobs = 0; // all cores
 };
 
-// 0 when every file is sorted, 1 when a class is not sorted or a file could not be read.
-int CheckFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
-    int result = 0;
-    for (const std::string& file : files) {
-        TParsedFile parsed;
-        if (!ParseFile(file, parsed, err)) {
-            result = 1;
-            continue;
-        }
-        auto module = parsed.Explorer.TakeModule();
-        TMessagesItem hints;
-        TSortingHintsExtractor extractor(PascalSortingOptions());
-        if (extractor.CheckSorted(*module, hints, true) == 0) continue;
-        result = 1;
-        // A class that `sort` would refuse is named with the reason, so that nobody waits for a
-        // sort to fix it.
-        auto refusals = TrySortUnsortedClasses(parsed.Loaded.decoded->text, *module);
-        for (const auto& m : hints.MessageList()) {
-            out << file << ":" << m.Line << ": " << m.Text;
-            for (const TSortRefusal& r : refusals)
-                if (m.Text == Format(sortmsg::kNotSorted, r.Name))
-                    out << "; sort cannot fix it: " << r.Reason;
-            out << "\n";
-        }
+// One file's findings, made on a worker thread.
+struct TSortingReport {
+    std::string Out;
+    std::string Err;
+    bool Unsorted = false;
+};
+
+TSortingReport CheckFile(const std::string& file) {
+    TSortingReport report;
+    TParsedFile parsed;
+    std::ostringstream err;
+    if (!ParseFile(file, parsed, err)) {
+        report.Err = err.str();
+        return report;
     }
+    auto module = parsed.Explorer.TakeModule();
+    TMessagesItem hints;
+    TSortingHintsExtractor extractor(PascalSortingOptions());
+    if (extractor.CheckSorted(*module, hints, true) == 0) return report;
+    report.Unsorted = true;
+    // A class that `sort` would refuse is named with the reason, so that nobody waits for a
+    // sort to fix it.
+    auto refusals = TrySortUnsortedClasses(parsed.Loaded.decoded->text, *module);
+    for (const auto& m : hints.MessageList()) {
+        report.Out += file + ":" + std::to_string(m.Line) + ": " + m.Text;
+        for (const TSortRefusal& r : refusals)
+            if (m.Text == Format(sortmsg::kNotSorted, r.Name))
+                report.Out += "; sort cannot fix it: " + r.Reason;
+        report.Out += "\n";
+    }
+    return report;
+}
+
+// 0 when every file is sorted, 1 when a class is not sorted or a file could not be read.
+int CheckFiles(const std::vector<std::string>& files, unsigned jobs, std::ostream& out,
+               std::ostream& err) {
+    int result = 0;
+    RunOrdered<TSortingReport>(
+        files.size(), jobs, [&](size_t i) { return CheckFile(files[i]); },
+        [&](size_t, TSortingReport& report) {
+            err << report.Err;
+            out << report.Out;
+            if (report.Unsorted || !report.Err.empty()) result = 1;
+        });
     return result;
 }
 
@@ -57,9 +79,13 @@ void AddCheckSortingCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("files", args->Files, "Units to check")->required();
     cmd->add_option("--option", args->Edit.Overrides, "Override a sorting option")
         ->type_name("NAME=VALUE");
+    cmd->add_option("-j,--jobs", args->Jobs, "Check on N threads (default: all cores)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
     cmd->callback([args, &exitCode] {
         LoadEditingSettings(args->Edit);
-        exitCode = CheckFiles(args->Files, std::cout, std::cerr);
+        exitCode = CheckFiles(args->Files, args->Jobs ? args->Jobs : DefaultJobCount(), std::cout,
+                              std::cerr);
     });
 }
 

@@ -1,11 +1,12 @@
 // wayfinder: explores and changes Delphi source through its structure.
+#include "check_command.h"
 #include "check_sorting_command.h"
 #include "deps_command.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "explore_command.h"
-#include "outline_command.h"
 #include "host/host_platform.h"
 #include "options_command.h"
+#include "outline_command.h"
 #include "settings/folders.h"
 #include "sort_command.h"
 #include "uses_command.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     wf::cli::AddDepsCommand(app, exitCode);
     wf::cli::AddSortCommand(app, exitCode);
     wf::cli::AddCheckSortingCommand(app, exitCode);
+    wf::cli::AddCheckCommand(app, exitCode);
     wf::cli::AddUsesCommand(app, exitCode);
     wf::cli::AddOptionsCommand(app, exitCode);
     AddHelpCommand(app);

@@ -75,6 +75,7 @@ void TUnitDependencyAnalyzer::Analyze() {
     working_ = project_;
     std::vector<std::string> missingFolders;
     working_.ResolveSearchPath(*expander_, &missingFolders);
+    files_.SetSearchFolders(working_.SearchFolders());
     for (const auto& folder : missingFolders)
         searchPathErrors_.push_back(Format("Search path folder \"%s\" not found.", folder));
     projectFolderOnDisk_ = working_.ProjectFolder().empty()
@@ -135,9 +136,7 @@ std::string TUnitDependencyAnalyzer::FindFile(const std::string& fileName) {
         if (!projectFolderOnDisk_.empty())
             if (auto f = files_.FindInFolder(projectFolderOnDisk_, name, lower); !f.empty())
                 return f;
-        for (const auto& folder : working_.SearchFolders())
-            if (auto f = files_.FindInFolder(folder, name, lower); !f.empty()) return f;
-        return {};
+        return files_.FindInSearchFolders(name, lower);
     }
     if (!working_.ProjectFolder().empty()) {
         std::string f = files_.FindFile(MakeAbsolutePath(name, working_.ProjectFolder()));

@@ -113,6 +113,33 @@ std::string TFileLookup::FindInFolder(const std::string& folder, const std::stri
     return match ? key + '/' + *match : std::string();
 }
 
+void TFileLookup::SetSearchFolders(std::vector<std::string> folders) {
+    searchFolders_ = std::move(folders);
+    nameIndex_.clear();
+    nameIndexBuilt_ = false;
+}
+
+std::string TFileLookup::FindInSearchFolders(const std::string& name,
+                                             const std::string& lowerName) {
+    if (!nameIndexBuilt_) {
+        nameIndexBuilt_ = true;
+        for (size_t i = 0; i < searchFolders_.size(); ++i) {
+            std::string key = searchFolders_[i];
+            if (key.size() > 1 && key.back() == '/') key.pop_back();
+            if (key == "/") key.clear();
+            for (const auto& [lower, spellings] : ListFolder(key).entries)
+                for (const auto& [entry, isFolder] : spellings)
+                    if (!isFolder) {
+                        nameIndex_.emplace(lower, i); // keeps the first folder
+                        break;
+                    }
+        }
+    }
+    auto it = nameIndex_.find(lowerName);
+    return it == nameIndex_.end() ? std::string()
+                                  : FindInFolder(searchFolders_[it->second], name, lowerName);
+}
+
 std::string TFileLookup::FindFile(const std::string& path) {
     return Find(path, false);
 }

@@ -29,8 +29,18 @@ public:
     // without a trailing "/"); `lowerName` is LowerCase(name). Empty when there is none.
     std::string FindInFolder(const std::string& folder, const std::string& name,
                              const std::string& lowerName);
+    // The folders (each in its spelling on disk) that FindInSearchFolders looks in, in order.
+    void SetSearchFolders(std::vector<std::string> folders);
+    // The file `name` in the first search folder that holds it, as FindInFolder would find it
+    // folder by folder. The first call reads every search folder into one index of names, so that
+    // a look-up costs one hash look-up however many folders there are.
+    std::string FindInSearchFolders(const std::string& name, const std::string& lowerName);
     // Forgets the cached listings (the disk may have changed).
-    void Clear() { folders_.clear(); }
+    void Clear() {
+        folders_.clear();
+        nameIndex_.clear();
+        nameIndexBuilt_ = false;
+    }
 
 private:
     struct Listing {
@@ -44,6 +54,10 @@ private:
                                     const std::string& lowerName, bool wantFolder);
 
     std::unordered_map<std::string, Listing> folders_;
+    // Per lower-cased file name, the first search folder that holds a file of that name.
+    std::vector<std::string> searchFolders_;
+    std::unordered_map<std::string, size_t> nameIndex_;
+    bool nameIndexBuilt_ = false;
 };
 
 } // namespace wf

@@ -1,0 +1,79 @@
+#include "host/ordered_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace wf {
+namespace {
+
+// Later items finish first (they sleep less), yet come back in input order, and never more than
+// the window is produced ahead of the consumer.
+TEST(OrderedRunner, DeliversInInputOrderWithinTheWindow) {
+    for (unsigned jobs : {1u, 2u, 4u}) {
+        const size_t count = 200, window = 6;
+        std::atomic<int> ahead{0}, mostAhead{0};
+        std::vector<size_t> seen;
+        RunOrdered<std::string>(
+            count, jobs,
+            [&](size_t i) {
+                int now = ++ahead;
+                for (int m = mostAhead; now > m && !mostAhead.compare_exchange_weak(m, now);) {
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds((count - i) % 7 * 50));
+                return std::to_string(i);
+            },
+            [&](size_t i, std::string& r) {
+                EXPECT_EQ(r, std::to_string(i));
+                seen.push_back(i);
+                --ahead;
+            },
+            window);
+        ASSERT_EQ(seen.size(), count) << jobs << " jobs";
+        for (size_t i = 0; i < count; ++i) EXPECT_EQ(seen[i], i);
+        // The window, and the item that the consumer holds.
+        EXPECT_LE(mostAhead.load(), int(window) + 1) << jobs << " jobs";
+    }
+}
+
+TEST(OrderedRunner, AFailureStopsTheRunAndReachesTheCaller) {
+    for (bool inConsumer : {false, true}) {
+        std::atomic<size_t> produced{0};
+        size_t consumed = 0;
+        auto run = [&] {
+            RunOrdered<int>(
+                10000, 3,
+                [&](size_t i) {
+                    ++produced;
+                    if (!inConsumer && i == 50) throw std::runtime_error("bad item");
+                    return int(i);
+                },
+                [&](size_t i, int&) {
+                    if (inConsumer && i == 50) throw std::runtime_error("bad item");
+                    ++consumed;
+                });
+        };
+        EXPECT_THROW(run(), std::runtime_error);
+        EXPECT_EQ(consumed, 50u);
+        EXPECT_LT(produced.load(), 100u); // the workers stopped within the window
+    }
+}
+
+TEST(OrderedRunner, NothingToDo) {
+    bool called = false;
+    RunOrdered<int>(
+        0, 4,
+        [&](size_t) {
+            called = true;
+            return 0;
+        },
+        [&](size_t, int&) { called = true; });
+    EXPECT_FALSE(called);
+}
+
+} // namespace
+} // namespace wf
