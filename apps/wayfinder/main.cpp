@@ -3,9 +3,10 @@
 #include "deps_command.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "explore_command.h"
-#include "outline_command.h"
 #include "host/host_platform.h"
+#include "lsp_command.h"
 #include "options_command.h"
+#include "outline_command.h"
 #include "settings/folders.h"
 #include "sort_command.h"
 #include "uses_command.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     wf::cli::AddCheckSortingCommand(app, exitCode);
     wf::cli::AddUsesCommand(app, exitCode);
     wf::cli::AddOptionsCommand(app, exitCode);
+    wf::cli::AddLspCommand(app, exitCode);
     AddHelpCommand(app);
     if (IsUnknownCommand(app, argc, argv)) return 2;
     try {
