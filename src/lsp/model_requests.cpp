@@ -267,7 +267,10 @@ json RoutineLink(TTextDocument& doc, TLspPosition at, TLinkTarget target,
     switch (target) {
     case TLinkTarget::Partner: goal = proc->ImplItem() ? proc->ImplItem() : proc->DeclItem(); break;
     case TLinkTarget::Declaration: goal = proc->DeclItem() ? proc->DeclItem() : proc; break;
-    case TLinkTarget::Implementation: goal = proc->ImplItem() ? proc->ImplItem() : nullptr; break;
+    case TLinkTarget::Implementation:
+        // An implementation is its own; a declaration without one (abstract, external) has none.
+        goal = proc->ImplItem() ? proc->ImplItem() : proc->DeclItem() ? proc : nullptr;
+        break;
     }
     if (goal && HasPosition(*goal))
         out.push_back({{"uri", doc.Uri()}, {"range", HeaderRange(doc, *goal, encoding)}});
