@@ -71,13 +71,23 @@ bool HasPosition(const TCodeItem& item) {
     return item.LineNr() >= 0 && item.ItemStartPos() >= 1;
 }
 
+bool PositionBefore(const json& a, const json& b) {
+    return a["line"] < b["line"] || (a["line"] == b["line"] && a["character"] < b["character"]);
+}
+
+// A range whose end lies before its start (a half-typed item) shrinks to its start.
+json OrderedRange(json start, json end) {
+    if (PositionBefore(end, start)) end = start;
+    return {{"start", std::move(start)}, {"end", std::move(end)}};
+}
+
 json ItemRange(TTextDocument& doc, const TCodeItem& item, TPositionEncoding encoding) {
     json start = Position(doc, item.LineNr(), item.ItemStartPos(), encoding);
     int32_t endLine = item.EndLine();
     json end = endLine < item.LineNr() || item.EndPos() < 1
                    ? start
                    : Position(doc, endLine, item.EndPos(), encoding);
-    return {{"start", start}, {"end", end}};
+    return OrderedRange(std::move(start), std::move(end));
 }
 
 // The heading of an item: from its start to the end of its header, the part an editor selects.
@@ -85,7 +95,7 @@ json HeaderRange(TTextDocument& doc, const TCodeItem& item, TPositionEncoding en
     json start = Position(doc, item.LineNr(), item.ItemStartPos(), encoding);
     int32_t line = item.HeaderEndLine();
     if (line < item.LineNr() || item.HeaderEndPos() < 1) return {{"start", start}, {"end", start}};
-    return {{"start", start}, {"end", Position(doc, line, item.HeaderEndPos(), encoding)}};
+    return OrderedRange(start, Position(doc, line, item.HeaderEndPos(), encoding));
 }
 
 void CollectSymbols(TTextDocument& doc, const TCodeItem& owner, TPositionEncoding encoding,
@@ -98,10 +108,15 @@ void CollectSymbols(TTextDocument& doc, const TCodeItem& owner, TPositionEncodin
             CollectSymbols(doc, child, encoding, out);
             continue;
         }
+        json range = ItemRange(doc, child, encoding);
+        json selection = HeaderRange(doc, child, encoding);
+        // Clients drop the whole answer when a selection range sticks out of its range.
+        if (PositionBefore(range["end"], selection["end"]))
+            selection = OrderedRange(range["start"], range["start"]);
         json symbol = {{"name", child.Name()},
                        {"kind", kind},
-                       {"range", ItemRange(doc, child, encoding)},
-                       {"selectionRange", HeaderRange(doc, child, encoding)}};
+                       {"range", std::move(range)},
+                       {"selectionRange", std::move(selection)}};
         if (child.Kind() == ckMethodImpl) {
             auto& impl = static_cast<const TMethodImplItem&>(child);
             if (!impl.BaseClass().empty()) symbol["detail"] = impl.BaseClass();
