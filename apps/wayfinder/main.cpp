@@ -4,6 +4,7 @@
 #include "deps_command.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "explore_command.h"
+#include "lsp_command.h"
 #include "host/host_platform.h"
 #include "options_command.h"
 #include "outline_command.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     wf::cli::AddCheckCommand(app, exitCode);
     wf::cli::AddUsesCommand(app, exitCode);
     wf::cli::AddOptionsCommand(app, exitCode);
+    wf::cli::AddLspCommand(app, exitCode);
     AddHelpCommand(app);
     if (IsUnknownCommand(app, argc, argv)) return 2;
     try {

@@ -1,0 +1,22 @@
+#include "lsp_command.h"
+
+#include "lsp/language_server.h"
+
+#include <iostream>
+
+namespace wf::cli {
+
+void AddLspCommand(CLI::App& app, int& exitCode) {
+    auto* cmd = app.add_subcommand("lsp", "Serve editors as a language server on standard input "
+                                          "and output");
+    cmd->callback([&exitCode] {
+        // Unsynchronised streams buffer their input, which lets the server see what already
+        // arrived (a cancellation behind its request).
+        std::ios::sync_with_stdio(false);
+        std::cin.tie(nullptr);
+        lsp::TLanguageServer server;
+        exitCode = server.Run(std::cin, std::cout);
+    });
+}
+
+} // namespace wf::cli

@@ -1,0 +1,9 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+namespace wf::cli {
+
+// `wayfinder lsp`: a language server on standard input and output.
+void AddLspCommand(CLI::App& app, int& exitCode);
+
+} // namespace wf::cli

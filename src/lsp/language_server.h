@@ -1,0 +1,71 @@
+#pragma once
+// The language server without its transport: messages in, messages out. One failing request
+// answers with an error and the server goes on; only `exit` ends it.
+#include "lsp/positions.h"
+#include "lsp/text_document.h"
+
+#include <istream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace wf::lsp {
+
+// JSON-RPC and protocol error codes.
+enum TErrorCode : int {
+    ecParseError = -32700,
+    ecInvalidRequest = -32600,
+    ecMethodNotFound = -32601,
+    ecInvalidParams = -32602,
+    ecInternalError = -32603,
+    ecServerNotInitialized = -32002,
+    ecRequestCancelled = -32800,
+};
+
+class TLanguageServer {
+public:
+    using TMessages = std::vector<nlohmann::json>;
+
+    // Handles the messages that arrived together; a `$/cancelRequest` cancels a request of the
+    // same batch that was not handled yet. Answers and notifications go to `out`.
+    void HandleBatch(const TMessages& batch, TMessages& out);
+    void Handle(const nlohmann::json& message, TMessages& out) { HandleBatch({message}, out); }
+    // Text that is not JSON: answers ParseError.
+    void HandleUnreadable(const std::string& why, TMessages& out);
+    // Work done while the client is quiet: parses changed documents and publishes their
+    // diagnostics.
+    void OnIdle(TMessages& out);
+
+    bool Exited() const { return exited_; }
+    // 0 after a shutdown request, 1 when the client exits without one.
+    int ExitCode() const { return shutdown_ ? 0 : 1; }
+    TPositionEncoding Encoding() const { return encoding_; }
+
+    // Serves a client on a byte stream until `exit` or the end of the stream; the exit code.
+    int Run(std::istream& in, std::ostream& out);
+
+private:
+    void HandleOne(const nlohmann::json& message, TMessages& out);
+    nlohmann::json Dispatch(const std::string& method, const nlohmann::json& params);
+    void Notify(const std::string& method, const nlohmann::json& params, TMessages& out);
+    nlohmann::json Initialize(const nlohmann::json& params);
+    TTextDocument& Document(const nlohmann::json& params);
+    void DidOpen(const nlohmann::json& params);
+    void DidChange(const nlohmann::json& params);
+    void DidClose(const nlohmann::json& params, TMessages& out);
+
+    bool initialized_ = false;
+    bool shutdown_ = false;
+    bool exited_ = false;
+    TPositionEncoding encoding_ = TPositionEncoding::Utf16;
+    std::map<std::string, std::unique_ptr<TTextDocument>> documents_;
+    // Documents whose diagnostics are due once the client is quiet.
+    std::set<std::string> diagnosticsDue_;
+    std::set<std::string> cancelled_;
+};
+
+} // namespace wf::lsp
