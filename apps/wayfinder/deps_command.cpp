@@ -7,10 +7,12 @@
 #include "analysis/file_lookup.h"
 #include "analysis/preprocessor.h"
 #include "analysis/project_file.h"
+#include "analysis/path_expander.h"
 #include "analysis/unit_details.h"
 #include "common/format.h"
 #include "common/text.h"
 #include "common/text_loading.h"
+#include "host/environment.h"
 #include "report_targets.h"
 
 #include <filesystem>
@@ -162,7 +164,9 @@ TDependencyModule& RequireUnit(TUnitDependencyAnalyzer& a, const std::string& na
 } // namespace
 
 int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
-    TUnitDependencyAnalyzer analyzer;
+    auto expander = std::make_unique<TEnvironmentPathExpander>();
+    expander->Environment = EnvironmentVariable;
+    TUnitDependencyAnalyzer analyzer(std::move(expander));
     ConfigureProject(o, analyzer.Project());
 
     if (o.progress) {
