@@ -1,6 +1,7 @@
 #include "check_sorting_command.h"
 
 #include "class_sorting.h"
+#include "diagnostics.h"
 #include "common/format.h"
 #include "edit_session.h"
 #include "editing/sorting_hints.h"
@@ -10,6 +11,7 @@
 #include "engine/model/module_item.h"
 #include "parsed_file.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 
 namespace wf::cli {
@@ -39,11 +41,11 @@ int CheckFiles(const std::vector<std::string>& files, std::ostream& out, std::os
         // sort to fix it.
         auto refusals = TrySortUnsortedClasses(parsed.Loaded.decoded->text, *module);
         for (const auto& m : hints.MessageList()) {
-            out << file << ":" << m.Line << ": " << m.Text;
+            std::string text = m.Text;
             for (const TSortRefusal& r : refusals)
                 if (m.Text == Format(sortmsg::kNotSorted, r.Name))
-                    out << "; sort cannot fix it: " << r.Reason;
-            out << "\n";
+                    text += "; sort cannot fix it: " + r.Reason;
+            out << Diagnostic(file, m.Line, m.Col, TDiagnosticLevel::Warning, text) << "\n";
         }
     }
     return result;

@@ -15,6 +15,7 @@
 #include "host/environment.h"
 #include "report_targets.h"
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>

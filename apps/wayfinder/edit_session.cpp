@@ -1,5 +1,7 @@
 #include "edit_session.h"
 
+#include "diagnostics.h"
+
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
@@ -19,6 +21,7 @@
 #include "ide/buffer_text.h"
 #include "settings/settings_store.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -111,8 +114,10 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
     if (needCleanModel) {
         for (const auto& m : messages.MessageList())
             if (m.Severity == msError) {
-                err << "wayfinder: " << file << " is badly formatted (" << m.Text
-                    << "); nothing changed\n";
+                err << Diagnostic(file, m) << "\n"
+                    << Diagnostic(file, 0, 0, TDiagnosticLevel::Error,
+                                  "the unit is badly formatted; nothing changed")
+                    << "\n";
                 return 1;
             }
     }
@@ -127,7 +132,9 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
         err << "wayfinder: " << file << ": cancelled; nothing changed\n";
         return 1;
     } catch (const EVlmToolsException& e) {
-        err << "wayfinder: " << file << ": " << e.what() << "; nothing changed\n";
+        err << Diagnostic(file, 0, 0, TDiagnosticLevel::Error,
+                          std::string(e.what()) + "; nothing changed")
+            << "\n";
         return 1;
     }
     const std::string textAfter = ReadBufferText(*buffer);

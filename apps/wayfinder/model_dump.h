@@ -3,15 +3,16 @@
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace wf::cli {
 
-// Lines are shown 1-based, columns as in the model (1-based).
-std::string DumpModelText(const TModuleItem& module, const TMessagesItem& messages);
+// Lines are shown 1-based, columns as in the model (1-based); the messages follow as
+// "FILE:LINE:COL: error: text".
+std::string DumpModelText(const TModuleItem& module, const TMessagesItem& messages,
+                          std::string_view file);
 // One element of the outline's JSON array ({"file", "encoding", "module", "messages"}), written
 // as it is produced. `lfText`: the file ends its lines with LF alone, so texts drop the CR of
 // lines the model joined with CRLF.

@@ -3,6 +3,7 @@
 #include "model_dump.h"
 #include "parsed_file.h"
 
+#include <CLI/CLI.hpp>
 #include <memory>
 
 namespace wf::cli {
@@ -25,7 +26,7 @@ int OutlineFiles(const std::vector<std::string>& files, bool json, std::ostream&
             WriteModelJson(out, file, EncodingName(parsed.Loaded.decoded->encoding),
                            *explorer.Module(), explorer.Messages(), lfText);
         } else {
-            out << "== " << file << "\n" << DumpModelText(*explorer.Module(), explorer.Messages());
+            out << "== " << file << "\n" << DumpModelText(*explorer.Module(), explorer.Messages(), file);
         }
         first = false;
         out.flush();

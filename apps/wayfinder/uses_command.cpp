@@ -14,6 +14,7 @@
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>

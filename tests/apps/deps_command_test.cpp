@@ -1,5 +1,6 @@
 #include "deps_command.h"
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
