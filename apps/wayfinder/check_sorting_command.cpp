@@ -1,8 +1,8 @@
 #include "check_sorting_command.h"
 
 #include "class_sorting.h"
-#include "diagnostics.h"
 #include "common/format.h"
+#include "diagnostics.h"
 #include "edit_session.h"
 #include "editing/sorting_hints.h"
 #include "editing/sorting_messages.h"

@@ -31,8 +31,7 @@ std::string Diagnostic(std::string_view file, const TMessageDetails& message) {
     std::string_view text = message.Text;
     const std::string suffix =
         " in line " + std::to_string(message.Line) + " col " + std::to_string(message.Col);
-    if (text.size() > suffix.size() && text.ends_with(suffix))
-        text.remove_suffix(suffix.size());
+    if (text.size() > suffix.size() && text.ends_with(suffix)) text.remove_suffix(suffix.size());
     const TDiagnosticLevel level = message.Severity == msError     ? TDiagnosticLevel::Error
                                    : message.Severity == msWarning ? TDiagnosticLevel::Warning
                                                                    : TDiagnosticLevel::Note;

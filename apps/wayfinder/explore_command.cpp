@@ -1,7 +1,7 @@
 #include "explore_command.h"
 
-#include "diagnostics.h"
 #include "common/text.h"
+#include "diagnostics.h"
 #include "explore_render.h"
 #include "explorer/explorer_model.h"
 #include "explorer/explorer_options.h"

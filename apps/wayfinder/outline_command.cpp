@@ -26,7 +26,8 @@ int OutlineFiles(const std::vector<std::string>& files, bool json, std::ostream&
             WriteModelJson(out, file, EncodingName(parsed.Loaded.decoded->encoding),
                            *explorer.Module(), explorer.Messages(), lfText);
         } else {
-            out << "== " << file << "\n" << DumpModelText(*explorer.Module(), explorer.Messages(), file);
+            out << "== " << file << "\n"
+                << DumpModelText(*explorer.Module(), explorer.Messages(), file);
         }
         first = false;
         out.flush();

@@ -1,7 +1,6 @@
 #pragma once
 #include "edit_session.h"
 
-
 #include <ostream>
 #include <string>
 #include <vector>

@@ -15,17 +15,16 @@ public:
 
     TFormatArg(bool v) : kind_(TKind::Bool), int_(v) {}
     TFormatArg(char v) : kind_(TKind::Char), int_(v) {}
-    template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    TFormatArg(T v) : kind_(KindOf<T>()) {
-        if constexpr (std::is_signed_v<T>)
+    // Numbers; the text and character overloads win for their types.
+    template <class T> TFormatArg(T v) : kind_(KindOf<T>()) {
+        static_assert(std::is_arithmetic_v<T>, "Format takes numbers, characters and text");
+        if constexpr (std::is_floating_point_v<T>)
+            double_ = static_cast<double>(v);
+        else if constexpr (std::is_signed_v<T>)
             int_ = v;
         else
             uint_ = v;
     }
-    template <class T>
-        requires std::is_floating_point_v<T>
-    TFormatArg(T v) : kind_(TKind::Double), double_(v) {}
     TFormatArg(std::string_view v) : kind_(TKind::Text), text_(v) {}
     TFormatArg(const std::string& v) : kind_(TKind::Text), text_(v) {}
     TFormatArg(const char* v) : kind_(TKind::Text), text_(v ? v : "(null)") {}
@@ -38,7 +37,9 @@ public:
 
 private:
     template <class T> static constexpr TKind KindOf() {
-        if constexpr (sizeof(T) <= sizeof(int))
+        if constexpr (std::is_floating_point_v<T>)
+            return TKind::Double;
+        else if constexpr (sizeof(T) <= sizeof(int))
             return std::is_signed_v<T> ? TKind::Int : TKind::UInt;
         else
             return std::is_signed_v<T> ? TKind::LongLong : TKind::ULongLong;

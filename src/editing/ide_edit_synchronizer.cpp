@@ -264,7 +264,8 @@ void TIDEEditSynchronizer::SaveAndReload() {
     if (!buffer) return;
     std::string fileName = buffer->FileName();
     IActionServices* actions = host_.ActionServices();
-    if (!actions) throw EVlmToolsException("Cannot save " + fileName + ": the host has no file actions");
+    if (!actions)
+        throw EVlmToolsException("Cannot save " + fileName + ": the host has no file actions");
     std::string error;
     if (!actions->WriteFile(fileName, ReadBufferText(*buffer), error))
         throw EVlmToolsException(error);

@@ -20,16 +20,11 @@ struct TLayer {
 
 // Lowest first; host, editing and analysis stand side by side and never include each other.
 const std::vector<TLayer> kLayers = {
-    {"common", 0, true, false, false},
-    {"engine/tokens", 1, false, false, false},
-    {"engine/model", 2, false, false, false},
-    {"engine/explorers", 3, false, false, false},
-    {"engine/cache", 4, true, false, true},
-    {"settings", 5, true, false, false},
-    {"ide", 6, false, false, false},
-    {"host", 7, true, true, true},
-    {"editing", 7, false, false, false},
-    {"analysis", 7, true, false, false},
+    {"common", 0, true, false, false},        {"engine/tokens", 1, false, false, false},
+    {"engine/model", 2, false, false, false}, {"engine/explorers", 3, false, false, false},
+    {"engine/cache", 4, true, false, true},   {"settings", 5, true, false, false},
+    {"ide", 6, false, false, false},          {"host", 7, true, true, true},
+    {"editing", 7, false, false, false},      {"analysis", 7, true, false, false},
     {"explorer", 8, false, false, false},
 };
 
@@ -103,7 +98,8 @@ TEST(ArchitectureTest, RulesCatchEachKindOfOffence) {
         {"editing", "    // no std::thread here, only a comment", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(!Offences(Layer(c.Layer), c.Line).empty(), c.Offends) << c.Layer << ": " << c.Line;
+        EXPECT_EQ(!Offences(Layer(c.Layer), c.Line).empty(), c.Offends)
+            << c.Layer << ": " << c.Line;
 }
 
 TEST(ArchitectureTest, SourceTreeKeepsTheLayering) {
