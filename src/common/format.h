@@ -15,9 +15,8 @@ public:
 
     TFormatArg(bool v) : kind_(TKind::Bool), int_(v) {}
     TFormatArg(char v) : kind_(TKind::Char), int_(v) {}
-    // Numbers; the text and character overloads win for their types.
-    template <class T> TFormatArg(T v) : kind_(KindOf<T>()) {
-        static_assert(std::is_arithmetic_v<T>, "Format takes numbers, characters and text");
+    template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
+    TFormatArg(T v) : kind_(KindOf<T>()) {
         if constexpr (std::is_floating_point_v<T>)
             double_ = static_cast<double>(v);
         else if constexpr (std::is_signed_v<T>)
