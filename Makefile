@@ -7,7 +7,9 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 # The fuzz targets need only the engine.
 FUZZ_SKIP  ?= src/engine/cache;src/settings;src/ide;src/host;src/editing;src/analysis
-CMAKE_GEN  = cmake -G Ninja -Wno-dev
+# Extra cache settings for every configure, e.g. CMAKE_FLAGS=-DWF_WERROR=ON (what CI uses).
+CMAKE_FLAGS ?=
+CMAKE_GEN  = cmake -G Ninja -Wno-dev $(CMAKE_FLAGS)
 
 .PHONY: all deps configure build demo test test-sanitize test-tsan bench corpus fuzz format clean
 

@@ -2,6 +2,7 @@
 
 #include "class_sorting.h"
 #include "common/format.h"
+#include "diagnostics.h"
 #include "edit_session.h"
 #include "editing/sorting_hints.h"
 #include "editing/sorting_messages.h"
@@ -11,6 +12,7 @@
 #include "host/ordered_runner.h"
 #include "parsed_file.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <sstream>
 
@@ -48,11 +50,11 @@ TSortingReport CheckFile(const std::string& file) {
     // sort to fix it.
     auto refusals = TrySortUnsortedClasses(parsed.Loaded.decoded->text, *module);
     for (const auto& m : hints.MessageList()) {
-        report.Out += file + ":" + std::to_string(m.Line) + ": " + m.Text;
+        std::string text = m.Text;
         for (const TSortRefusal& r : refusals)
             if (m.Text == Format(sortmsg::kNotSorted, r.Name))
-                report.Out += "; sort cannot fix it: " + r.Reason;
-        report.Out += "\n";
+                text += "; sort cannot fix it: " + r.Reason;
+        report.Out += Diagnostic(file, m.Line, m.Col, TDiagnosticLevel::Warning, text) + "\n";
     }
     return report;
 }

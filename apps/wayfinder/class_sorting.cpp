@@ -18,7 +18,8 @@ namespace {
 template <class F>
 void SortOne(const TCodeItem& item, std::vector<TSortRefusal>& refusals, F&& sort) {
     auto refuse = [&](std::string reason) {
-        refusals.push_back({item.Name(), item.LineNr() + 1, std::move(reason)});
+        refusals.push_back(
+            {item.Name(), item.LineNr() + 1, item.ItemStartPos(), std::move(reason)});
     };
     try {
         sort();

@@ -16,6 +16,7 @@ namespace wf::cli {
 struct TSortRefusal {
     std::string Name; // the class, or the module for the module level
     int Line = 0;     // counted from 1
+    int Col = 0;      // counted from 1
     std::string Reason;
 };
 

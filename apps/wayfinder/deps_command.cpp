@@ -5,14 +5,18 @@
 #include "analysis/dependency_reports.h"
 #include "analysis/dsm_render.h"
 #include "analysis/file_lookup.h"
+#include "analysis/path_expander.h"
 #include "analysis/preprocessor.h"
 #include "analysis/project_file.h"
 #include "analysis/unit_details.h"
 #include "common/format.h"
 #include "common/text.h"
 #include "common/text_loading.h"
+#include "diagnostics.h"
+#include "host/environment.h"
 #include "report_targets.h"
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -39,6 +43,18 @@ std::string OneLine(std::string s) {
     for (char& c : s)
         if (c == '\r' || c == '\n') c = ' ';
     return s;
+}
+
+// Errors that have a place, for editors and CI: the text without the position it repeats.
+void PrintPlacedErrors(const TUnitDependencyAnalyzer& a, std::ostream& err) {
+    for (const auto& m : a.UnitList())
+        for (const auto& [index, place] : m->ErrorPlaces) {
+            std::string text = m->Errors[index];
+            text = text.substr(0, text.find("\r\n"));
+            if (size_t at = text.rfind(" at line "); at != std::string::npos) text.resize(at);
+            err << Diagnostic(place.File, place.Line, place.Col, TDiagnosticLevel::Error, text)
+                << "\n";
+        }
 }
 
 // One switch as a directive writes it: a letter and +/-, a number for A and Z, D for Y.
@@ -162,7 +178,9 @@ TDependencyModule& RequireUnit(TUnitDependencyAnalyzer& a, const std::string& na
 } // namespace
 
 int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
-    TUnitDependencyAnalyzer analyzer;
+    auto expander = std::make_unique<TEnvironmentPathExpander>();
+    expander->Environment = EnvironmentVariable;
+    TUnitDependencyAnalyzer analyzer(std::move(expander));
     ConfigureProject(o, analyzer.Project());
 
     if (o.progress) {
@@ -184,6 +202,7 @@ int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
 
     TDependencyModule* root = analyzer.RootModule();
     PrintSummary(analyzer, out);
+    PrintPlacedErrors(analyzer, err);
     if (!root || !root->Found()) {
         err << "wayfinder deps: root file not found: " << analyzer.Project().RootFile() << "\n";
         return decIncomplete;

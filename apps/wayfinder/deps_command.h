@@ -1,9 +1,12 @@
 #pragma once
 // `wayfinder deps ROOT`: the unit dependency analysis of a program, library, package or unit.
-#include <CLI/CLI.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace wf::cli {
 

@@ -1,5 +1,6 @@
 #include "edit_session.h"
 
+#include "diagnostics.h"
 #include "parsed_file.h"
 
 #include "common/exceptions.h"
@@ -21,6 +22,7 @@
 #include "ide/buffer_text.h"
 #include "settings/settings_store.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -109,8 +111,10 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
     if (needCleanModel) {
         for (const auto& m : messages.MessageList())
             if (m.Severity == msError) {
-                err << "wayfinder: " << file << " is badly formatted (" << m.Text
-                    << "); nothing changed\n";
+                err << Diagnostic(file, m) << "\n"
+                    << Diagnostic(file, 0, 0, TDiagnosticLevel::Error,
+                                  "the unit is badly formatted; nothing changed")
+                    << "\n";
                 return 1;
             }
     }
@@ -126,7 +130,9 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
         err << "wayfinder: " << file << ": cancelled; nothing changed\n";
         return 1;
     } catch (const EVlmToolsException& e) {
-        err << "wayfinder: " << file << ": " << e.what() << "; nothing changed\n";
+        err << Diagnostic(file, 0, 0, TDiagnosticLevel::Error,
+                          std::string(e.what()) + "; nothing changed")
+            << "\n";
         return 1;
     }
     const std::string textAfter = ReadBufferText(*buffer);

@@ -3,13 +3,16 @@
 // and one edit of one file through the host: the file is read into a buffer, parsed, edited
 // through the synchronizer, and written back atomically only when the edit succeeded and the
 // file did not change on disk meanwhile (or shown as a unified diff with --dry-run).
-#include <CLI/CLI.hpp>
 
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace wf {
 class TModuleItem;

@@ -1,6 +1,7 @@
 #include "explore_command.h"
 
 #include "common/text.h"
+#include "diagnostics.h"
 #include "explore_render.h"
 #include "explorer/explorer_model.h"
 #include "explorer/explorer_options.h"
@@ -9,6 +10,7 @@
 #include "parsed_file.h"
 #include "settings/settings_store.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -162,6 +164,9 @@ int ExploreFile(const TExploreArgs& args, TRookOptions& options, TExplorerFormSt
             result = 1;
         }
     }
+    // The tree lists the parser's messages too; these lines are for editors and CI to jump to.
+    for (const auto& m : parsed.Explorer.Messages().MessageList())
+        err << Diagnostic(args.File, m) << "\n";
     if (args.Json) {
         nlohmann::ordered_json j;
         j["file"] = args.File;

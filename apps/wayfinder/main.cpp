@@ -4,8 +4,9 @@
 #include "deps_command.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "explore_command.h"
-#include "lsp_command.h"
+#include "host/global_delegates_file.h"
 #include "host/host_platform.h"
+#include "lsp_command.h"
 #include "options_command.h"
 #include "outline_command.h"
 #include "settings/folders.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     // The user's data files (such as global_delegates.txt) live in the application-data folder.
     // Built on first use, silently: most commands never need them, and the platform opens the
     // settings files, whose problems the commands that use settings report themselves.
-    wf::SetUserDataFolderProvider([] {
+    wf::InstallGlobalDelegatesFile([] {
         static wf::THostPlatform platform(
             wf::THostFolders::FromEnvironment(), [](const std::string&) {},
             /*savesSettings=*/false);

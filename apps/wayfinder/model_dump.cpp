@@ -1,9 +1,12 @@
 #include "model_dump.h"
 
+#include "diagnostics.h"
+
 #include "common/format.h"
 #include "engine/model/proc_items.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace wf::cli {
 
@@ -172,14 +175,10 @@ struct TJsonWriter {
 } // namespace
 
 std::string DumpModelText(const TModuleItem& module, const TMessagesItem& messages,
-                          const TItemEndFinder& ends) {
+                          const TItemEndFinder& ends, std::string_view file) {
     std::string out;
     DumpItem(module, 0, ends, out);
-    if (messages.MsgCount() > 0) {
-        out += "messages:\n";
-        for (const auto& m : messages.MessageList())
-            out += Format("  %s: %s\n", SeverityText(m.Severity), m.Text);
-    }
+    for (const auto& m : messages.MessageList()) out += Diagnostic(file, m) + "\n";
     return out;
 }
 

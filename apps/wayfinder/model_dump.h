@@ -4,7 +4,6 @@
 #include "engine/model/module_item.h"
 #include "item_end.h"
 
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,9 +11,9 @@
 namespace wf::cli {
 
 // Lines are shown 1-based, columns as in the model (1-based); an item's end is on its last
-// character.
+// character; the messages follow as "FILE:LINE:COL: error: text".
 std::string DumpModelText(const TModuleItem& module, const TMessagesItem& messages,
-                          const TItemEndFinder& ends);
+                          const TItemEndFinder& ends, std::string_view file);
 // One element of the outline's JSON array ({"file", "encoding", "module", "messages"}), written
 // as it is produced. `lfText`: the file ends its lines with LF alone, so texts drop the CR of
 // lines the model joined with CRLF.

@@ -4,6 +4,7 @@
 #include "editing/module_editor_options.h"
 #include "editing/sorting_options.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 

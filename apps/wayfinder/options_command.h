@@ -1,7 +1,10 @@
 #pragma once
 // `wayfinder options`: the names and current values of the options that `--option` overrides.
-#include <CLI/CLI.hpp>
 #include <ostream>
+
+namespace CLI {
+class App;
+}
 
 namespace wf::cli {
 

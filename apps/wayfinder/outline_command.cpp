@@ -5,6 +5,7 @@
 #include "model_dump.h"
 #include "parsed_file.h"
 
+#include <CLI/CLI.hpp>
 #include <memory>
 #include <sstream>
 
@@ -36,7 +37,7 @@ TOutline OutlineFile(const std::string& file, bool json) {
                        explorer.Messages(), lfText, ends);
     } else {
         out << "== " << file << "\n"
-            << DumpModelText(*explorer.Module(), explorer.Messages(), ends);
+            << DumpModelText(*explorer.Module(), explorer.Messages(), ends, file);
     }
     outline.Text = std::move(out).str();
     return outline;

@@ -1,8 +1,10 @@
 #include "sort_command.h"
 
 #include "class_sorting.h"
+#include "diagnostics.h"
 #include "edit_session.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 
 namespace wf::cli {
@@ -31,8 +33,9 @@ void AddSortCommand(CLI::App& app, int& exitCode) {
             [&](TEditContext& c) {
                 auto refusals = SortUnsortedClasses(c.Module, c.Editor, args->ClassName);
                 for (const TSortRefusal& r : refusals)
-                    std::cerr << "wayfinder: " << args->File << ":" << r.Line << ": skipped "
-                              << r.Name << ": " << r.Reason << "\n";
+                    std::cerr << Diagnostic(args->File, r.Line, r.Col, TDiagnosticLevel::Error,
+                                            "skipped " + r.Name + ": " + r.Reason)
+                              << "\n";
                 skipped = refusals.size();
             },
             std::cout, std::cerr);

@@ -12,6 +12,7 @@
 #include "editing/uses_clause_normalizer.h"
 #include "engine/model/module_item.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
 #include <optional>

@@ -1,11 +1,13 @@
 #pragma once
 #include "edit_session.h"
 
-#include <CLI/CLI.hpp>
-
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace wf::cli {
 

@@ -183,7 +183,8 @@ void TUnitDependencyAnalyzer::ReadModule(TDependencyModule& module) {
     TPascalPreprocessor pp(std::move(loaded.decoded->text), module.FileName);
     pp.Context().Assign(working_.Compiler());
     pp.ReturnUnhandledDirectives = false;
-    pp.OnError = [&module](const std::string& msg) {
+    pp.OnError = [&module, &pp](const std::string& msg) {
+        module.ErrorPlaces[module.Errors.size()] = {pp.CurrentFileName(), pp.LineNr(), pp.Col()};
         module.Errors.push_back(msg);
         ++module.ConditionErrors;
     };

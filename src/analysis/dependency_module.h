@@ -2,6 +2,7 @@
 // The units of a dependency analysis: one module per unit found or referenced, kept in a list
 // sorted by name (case-insensitive) and searched by binary search.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ struct TDependencyModule {
     TNameList InterfaceUses; // a package's contains clause lands here
     TNameList ImplementationUses;
     std::vector<std::string> Errors;
+    // Where the errors that have a place point to, by their index in Errors; the file is the
+    // unit or one of its include files, line and column count from 1.
+    struct TErrorPlace {
+        std::string File;
+        int Line = 0, Col = 0;
+    };
+    std::map<size_t, TErrorPlace> ErrorPlaces;
     // Errors of the conditional compilation: the uses read from such a file may be wrong.
     int ConditionErrors = 0;
     bool Unreadable = false; // the file exists but could not be read or decoded

@@ -4,7 +4,6 @@
 
 #include "common/text.h"
 
-#include <cstdlib>
 #include <optional>
 
 namespace wf {
@@ -13,7 +12,8 @@ std::string TEnvironmentPathExpander::Expand(const std::string& entry, TCompiler
     auto lookup = [&](const std::string& name) -> std::optional<std::string> {
         for (const auto& [key, value] : Variables)
             if (SameText(key, name)) return value;
-        if (const char* env = std::getenv(name.c_str())) return std::string(env);
+        if (Environment)
+            if (auto value = Environment(name)) return value;
         if (SameText(name, "Platform")) return std::string("Win32");
         if (SameText(name, "Config")) return std::string("Debug");
         return std::nullopt;

@@ -4,7 +4,9 @@
 // variables set by the caller and from the environment.
 #include "analysis/compiler_context.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace wf {
@@ -21,6 +23,8 @@ public:
 class TEnvironmentPathExpander : public IPathExpander {
 public:
     std::map<std::string, std::string> Variables;
+    // The process environment, handed in by the program (the host reads it); none when unset.
+    std::function<std::optional<std::string>(const std::string&)> Environment;
     std::string Expand(const std::string& entry, TCompilerVersion version) override;
 };
 

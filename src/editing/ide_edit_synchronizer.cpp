@@ -3,7 +3,6 @@
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
-#include "common/text_loading.h"
 #include "common/utf8.h"
 #include "editing/buffer_text_index.h"
 #include "editing/editor_messages.h"
@@ -264,10 +263,13 @@ void TIDEEditSynchronizer::SaveAndReload() {
     IEditBuffer* buffer = SourceEditor();
     if (!buffer) return;
     std::string fileName = buffer->FileName();
-    std::string text = ReadBufferText(*buffer);
+    IActionServices* actions = host_.ActionServices();
+    if (!actions)
+        throw EVlmToolsException("Cannot save " + fileName + ": the host has no file actions");
     std::string error;
-    if (!WriteFileAtomic(fileName, text, error)) throw EVlmToolsException(error);
-    if (IActionServices* actions = host_.ActionServices()) actions->ReloadFile(fileName);
+    if (!actions->WriteFile(fileName, ReadBufferText(*buffer), error))
+        throw EVlmToolsException(error);
+    actions->ReloadFile(fileName);
 }
 
 } // namespace wf

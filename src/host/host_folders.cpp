@@ -1,6 +1,6 @@
 #include "host/host_folders.h"
 
-#include <cstdlib>
+#include "host/environment.h"
 
 #ifndef WF_INSTALL_PREFIX
 #define WF_INSTALL_PREFIX "/usr/local"
@@ -10,8 +10,7 @@ namespace wf {
 
 namespace {
 std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
+    return EnvironmentVariable(name).value_or("");
 }
 } // namespace
 

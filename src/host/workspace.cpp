@@ -3,9 +3,9 @@
 #include "common/format.h"
 #include "common/text.h"
 #include "common/text_loading.h"
+#include "host/environment.h"
 #include "ide/ide_variables.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,6 +236,11 @@ bool THostWorkspace::ReloadFile(const std::string& fileName) {
     return true;
 }
 
+bool THostWorkspace::WriteFile(const std::string& fileName, std::string_view text,
+                               std::string& error) {
+    return WriteFileAtomic(fileName, text, error);
+}
+
 void THostWorkspace::SetActiveProject(const std::string& fileName) {
     if (SameText(activeProject_, fileName)) return;
     activeProject_ = fileName;
@@ -299,8 +304,7 @@ std::string THostWorkspace::ExpandVariables(const std::string& text) const {
     return wf::ExpandVariables(text, [this](const std::string& name) -> std::optional<std::string> {
         for (const auto& [n, v] : variables_)
             if (SameText(n, name)) return v;
-        if (const char* env = std::getenv(name.c_str())) return std::string(env);
-        return std::nullopt;
+        return EnvironmentVariable(name);
     });
 }
 

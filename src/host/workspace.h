@@ -146,6 +146,7 @@ private:
     // IActionServices
     bool OpenFile(const std::string& fileName) override { return Open(fileName) != nullptr; }
     bool ReloadFile(const std::string& fileName) override;
+    bool WriteFile(const std::string& fileName, std::string_view text, std::string& error) override;
     // IKeyboardServices
     int AddKeyboardBinding(std::shared_ptr<IKeyboardBinding> binding) override;
     void RemoveKeyboardBinding(int index) override;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wf {
@@ -51,6 +52,9 @@ public:
     virtual bool OpenFile(const std::string& fileName) = 0;
     // Re-reads a file that was rewritten on disk into its buffer.
     virtual bool ReloadFile(const std::string& fileName) = 0;
+    // Writes text over a file, as saving its buffer would; false with the reason on failure.
+    virtual bool WriteFile(const std::string& fileName, std::string_view text,
+                           std::string& error) = 0;
 };
 
 class IKeyboardServices {

@@ -30,7 +30,6 @@ TEST(ProjectContext, ResolvesSearchPathVariablesAndPrefixes) {
     t.Write("bds/source/rtl/x.pas", "");
     t.Write("proj/lib/y.pas", "");
     t.Write("env/z.pas", "");
-    ::setenv("WF_TEST_DEPS_ENV", t.Path("env").c_str(), 1);
 
     TProjectContext p;
     p.SetRootFile(t.Path("proj/App.dpr"));
@@ -40,6 +39,10 @@ TEST(ProjectContext, ResolvesSearchPathVariablesAndPrefixes) {
     p.SetDefaultNamespace("MyCo");
     TEnvironmentPathExpander expander;
     expander.Variables["bds"] = t.Path("bds");
+    expander.Environment = [&](const std::string& name) -> std::optional<std::string> {
+        if (name == "WF_TEST_DEPS_ENV") return t.Path("env");
+        return std::nullopt;
+    };
     std::vector<std::string> missing;
     p.ResolveSearchPath(expander, &missing);
     EXPECT_EQ(p.SearchFolders(),
@@ -47,7 +50,6 @@ TEST(ProjectContext, ResolvesSearchPathVariablesAndPrefixes) {
                                         t.Path("env") + "/"}));
     EXPECT_EQ(missing, std::vector<std::string>{"$(NOSUCHVAR)\\x"});
     EXPECT_EQ(p.ResolvedPrefixes(), (std::vector<std::string>{"System.", "Vcl.", "MyCo."}));
-    ::unsetenv("WF_TEST_DEPS_ENV");
 }
 
 TEST(ProjectFile, RoundTripsThroughTheIniText) {

@@ -1,5 +1,6 @@
 #include "deps_command.h"
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -155,12 +156,14 @@ TEST(DepsCommand, ExitStatusTellsAnIncompleteAnalysis) {
         o.failOnCycles = true;
         DepsRun r = RunCommand(o);
         EXPECT_EQ(r.code, c.code) << c.root << r.out << r.err;
-        if (c.code == decOk)
+        if (c.code == decOk) {
             EXPECT_NE(r.out.find("Units: 2 - Not found: 0 - Errors: 0"), std::string::npos)
                 << r.out;
-        if (c.code == decIncomplete)
+        }
+        if (c.code == decIncomplete) {
             EXPECT_NE(r.err.find("conditional compilation failed in 1 unit"), std::string::npos)
                 << r.err;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <regex>
 #include <sstream>
 
 namespace wf::cli {
@@ -119,6 +120,11 @@ TEST(SortCommands, SortAndCheckAgreeOnScopeAndRefusals) {
             EXPECT_NE(sort.Err.find(c.reason), std::string::npos) << c.name << "\n" << sort.Err;
             EXPECT_NE(check.Out.find("; sort cannot fix it: "), std::string::npos) << c.name;
             EXPECT_NE(check.Out.find(c.reason), std::string::npos) << c.name << "\n" << check.Out;
+            // Where editors and CI can jump: "FILE:LINE:COL: level: text".
+            const std::regex refusal("(^|\n)[^\n]+\\.pas:[0-9]+:[0-9]+: error: skipped ");
+            EXPECT_TRUE(std::regex_search(sort.Err, refusal)) << c.name << "\n" << sort.Err;
+            const std::regex finding("^[^\n]+\\.pas:[0-9]+:[0-9]+: warning: ");
+            EXPECT_TRUE(std::regex_search(check.Out, finding)) << c.name << "\n" << check.Out;
         }
     }
 }

@@ -65,6 +65,7 @@ TEST(MethodMatcher, OverloadsPairBySignatureWhateverTheOrder) {
     ASSERT_EQ(matches.size(), 3u);
     EXPECT_EQ(matches[0].Declaration, d1);
     EXPECT_EQ(matches[0].Implementation, i1);
+    EXPECT_EQ(matches[1].Declaration, d2);
     EXPECT_EQ(matches[1].Implementation, i2);
     EXPECT_EQ(matches[2].Declaration, nullptr);
     EXPECT_EQ(matches[2].Implementation, lone);

@@ -131,7 +131,9 @@ TEST(FileRegistry, UnusableFilesAreReportedOnceAndKeptAside) {
         ASSERT_TRUE(platform.Registry().Flush(e)) << e;
         bool wasEmpty = c.content.empty();
         EXPECT_EQ(std::filesystem::exists(file + ".bad"), !wasEmpty) << c.what;
-        if (!wasEmpty) EXPECT_EQ(test::ReadFile(file + ".bad"), c.content) << c.what;
+        if (!wasEmpty) {
+            EXPECT_EQ(test::ReadFile(file + ".bad"), c.content) << c.what;
+        }
         THostPlatform reread(folders, [&](const std::string& m) { messages.push_back(m); });
         EXPECT_EQ(reread.Registry().ReadValue(HKCU, kOptions, "FontSize"), "14") << c.what;
         EXPECT_EQ(messages.size(), 1u) << c.what;

@@ -353,7 +353,9 @@ end.
     for (const auto& c : cases) {
         TCodeItem* item = p.Find(c.name, KindBit(c.kind));
         ASSERT_NE(item, nullptr) << c.name;
-        if (*c.declaration) EXPECT_EQ(item->Declaration(), c.declaration) << c.name;
+        if (*c.declaration) {
+            EXPECT_EQ(item->Declaration(), c.declaration) << c.name;
+        }
     }
     auto* fwd = p.Get<TClassItem>("TFwd");
     ASSERT_NE(fwd, nullptr);

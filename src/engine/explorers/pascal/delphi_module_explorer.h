@@ -250,18 +250,15 @@ private:
     bool ancestorsStopAtKeywords_ = false;
 };
 
-// The folder of the user's data files (global_delegates.txt ...). Programs install the settings'
-// application-data folder; without a provider it is $WAYFINDER_HOME/data or the XDG data folder.
-std::string UserDataFolder();
-void SetUserDataFolderProvider(std::function<std::string()> provider);
-
-// Names of the method-pointer types known everywhere, from "global_delegates.txt" in the user
-// data folder (created from the built-in default when missing). Loaded once per process.
+// Names of the method-pointer types known everywhere, from the declarations that the installed
+// source returns (the host reads "global_delegates.txt" from the user data folder); without a
+// source, the built-in default. Read once, on first use; safe to query from several threads.
+inline constexpr std::string_view kDefaultGlobalDelegates =
+    "TNotifyEvent = procedure (Sender: TObject) of object;\r\n";
 bool IsGlobalDelegate(std::string_view typeName);
-// Re-reads the file on the next query.
+void SetGlobalDelegatesSource(std::function<std::string()> source);
+// Asks the source again on the next query.
 void ReloadGlobalDelegates();
-// Opens the file's path; raises EVlmToolsException when it is missing.
-std::string GlobalDelegatesFile();
 
 // Registers the Pascal explorer and its options with the explorer registry.
 void RegisterPascalExplorer();

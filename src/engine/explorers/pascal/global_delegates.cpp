@@ -1,12 +1,10 @@
-// The method-pointer types known everywhere, read from "global_delegates.txt" in the user data
-// folder; the file is created from a built-in default the first time it is needed.
-#include "common/exceptions.h"
+// The method-pointer types known everywhere. The parser never reads the file itself: the program
+// installs a source of the text (the host reads "global_delegates.txt"), asked once on first use.
+// The names are then shared read-only by every parsing thread.
 #include "common/text.h"
-#include "common/text_loading.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -14,78 +12,47 @@ namespace wf {
 
 namespace {
 
-constexpr std::string_view kDefaultDelegates =
-    "TNotifyEvent = procedure (Sender: TObject) of object;\r\n";
+using TNameSet = std::set<std::string, std::less<>>; // upper case
 
 std::mutex g_lock;
-std::function<std::string()> g_folderProvider;
-bool g_loaded = false;
-std::set<std::string> g_names; // upper case
+std::function<std::string()> g_source;
+std::shared_ptr<const TNameSet> g_names; // null until first use
 
-std::string DefaultDataFolder() {
-    if (const char* home = std::getenv("WAYFINDER_HOME"); home && *home)
-        return std::string(home) + "/data";
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/wayfinder";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/wayfinder";
-    return ".";
-}
-
-void Load() {
-    g_names.clear();
-    std::string path = UserDataFolder() + "/global_delegates.txt";
-    std::string text;
-    auto loaded = LoadTextFile(path);
-    if (loaded.decoded) {
-        text = std::move(loaded.decoded->text);
-    } else {
-        text.assign(kDefaultDelegates);
-        std::error_code ec;
-        std::filesystem::create_directories(UserDataFolder(), ec);
-        std::string error;
-        if (!ec) WriteFileAtomic(path, text, error); // best effort: the default still applies
-    }
-    // Each declaration is "Name = procedure ... of object;"; only the names matter here.
+// Each declaration is "Name = procedure ... of object;"; only the names matter here.
+std::shared_ptr<const TNameSet> ParseNames(const std::string& text) {
+    auto names = std::make_shared<TNameSet>();
     for (const std::string& line : SplitLines(text)) {
         std::string_view l = TrimView(line);
         size_t eq = l.find('=');
         if (eq == std::string_view::npos) continue;
         std::string_view name = TrimView(l.substr(0, eq));
-        if (!name.empty()) g_names.insert(UpperCase(name));
+        if (!name.empty()) names->insert(UpperCase(name));
     }
-    g_loaded = true;
+    return names;
+}
+
+std::shared_ptr<const TNameSet> Names() {
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (!g_names)
+        g_names = ParseNames(g_source ? g_source() : std::string(kDefaultGlobalDelegates));
+    return g_names;
 }
 
 } // namespace
 
-std::string UserDataFolder() {
-    if (g_folderProvider) return g_folderProvider();
-    return DefaultDataFolder();
-}
-
-void SetUserDataFolderProvider(std::function<std::string()> provider) {
+void SetGlobalDelegatesSource(std::function<std::string()> source) {
     std::lock_guard<std::mutex> lock(g_lock);
-    g_folderProvider = std::move(provider);
-    g_loaded = false;
+    g_source = std::move(source);
+    g_names.reset();
 }
 
 bool IsGlobalDelegate(std::string_view typeName) {
-    std::lock_guard<std::mutex> lock(g_lock);
-    if (!g_loaded) Load();
-    return g_names.count(UpperCase(typeName)) > 0;
+    return Names()->count(UpperCase(typeName)) > 0;
 }
 
 void ReloadGlobalDelegates() {
     std::lock_guard<std::mutex> lock(g_lock);
-    g_loaded = false;
-}
-
-std::string GlobalDelegatesFile() {
-    std::string path = UserDataFolder() + "/global_delegates.txt";
-    if (!std::filesystem::exists(path))
-        throw EVlmToolsException("Global Delegate Definition file not found:\r\n" + path);
-    return path;
+    g_names.reset();
 }
 
 } // namespace wf

@@ -1,0 +1,11 @@
+#pragma once
+// The process environment, read only here; the layers below get it handed in.
+#include <optional>
+#include <string>
+
+namespace wf {
+
+// The variable's value; none when it is not set.
+std::optional<std::string> EnvironmentVariable(const std::string& name);
+
+} // namespace wf
