@@ -12,7 +12,7 @@ namespace wf::cli {
 
 struct TCheckRequest {
     std::vector<std::string> Names; // files and folders
-    std::string FilesFrom;          // a list of names, one a line; "-" reads the standard input
+    std::string FilesFrom{};        // a list of names, one a line; "-" reads the standard input
     uint8_t ShownSeverity = 1;      // messages up to this severity are printed (msWarning)
     unsigned Jobs = 0;              // 0: all cores
 };

@@ -5,6 +5,7 @@
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
+#include "host/global_delegates_file.h"
 #include "host/ordered_runner.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ TEST(ParallelParse, ManyUnitsOnManyThreadsReadAsOnOne) {
     // Fresh data folder: the first parses race to load the global delegate names.
     const std::string home = testing::TempDir() + "/parallel-parse-home";
     std::filesystem::remove_all(home);
-    SetUserDataFolderProvider([home] { return home; });
+    InstallGlobalDelegatesFile([home] { return home; });
+    ReloadGlobalDelegates();
     RegisterPascalExplorer();
 
     std::vector<std::string> texts;
@@ -59,7 +61,8 @@ TEST(ParallelParse, ManyUnitsOnManyThreadsReadAsOnOne) {
     for (size_t i = 0; i < count; ++i)
         ASSERT_EQ(parallel[i], expected[i % texts.size()]) << "item " << i;
     EXPECT_NE(expected[texts.size() - 2].find("OnGo"), std::string::npos);
-    SetUserDataFolderProvider(nullptr);
+    SetGlobalDelegatesSource(nullptr);
+    ReloadGlobalDelegates();
 }
 
 } // namespace
