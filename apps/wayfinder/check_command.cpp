@@ -1,7 +1,7 @@
 #include "check_command.h"
 
 #include "common/format.h"
-#include "diagnostic_format.h"
+#include "diagnostics.h"
 #include "engine/model/messages_item.h"
 #include "host/ordered_runner.h"
 #include "parsed_file.h"
@@ -37,7 +37,7 @@ TUnitReport CheckUnit(const std::string& file, uint8_t shownSeverity) {
         const uint8_t severity = std::min<uint8_t>(m.Severity, msHint);
         ++report.Counts[severity];
         if (severity > shownSeverity) continue;
-        report.Out += FormatDiagnostic(file, m.Line, m.Col, severity, m.Text);
+        report.Out += Diagnostic(file, m);
         report.Out += '\n';
     }
     return report;
