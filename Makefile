@@ -27,7 +27,9 @@ build: deps configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
-	@$(BUILD)/apps/wayfinder/wayfinder explore samples/Inventory/Inventory.dpr samples/Inventory/*.pas
+	@$(BUILD)/apps/wayfinder/wayfinder explore samples/Inventory/Inventory.Items.pas --members TItem
+	@echo
+	@$(BUILD)/apps/wayfinder/wayfinder check samples/Inventory
 	@echo
 	@$(BUILD)/apps/wayfinder/wayfinder deps samples/Inventory/Inventory.dpr --dsm
 
