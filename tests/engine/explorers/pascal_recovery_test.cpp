@@ -16,6 +16,28 @@ void ExpectChildrenInsideParents(const TCodeItem& item) {
     });
 }
 
+TEST(PascalRecovery, TextInFrontOfTheHeadingStillLetsTheHeadingNameTheModule) {
+    const char* fronts[] = {"garbage here;\n", "{$IFDEF X}\nfoo bar\n{$ENDIF}\n"};
+    for (const char* front : fronts) {
+        SCOPED_TRACE(front);
+        Parsed p = Parse(std::string(front) + "unit U;\ninterface\nprocedure P;\nimplementation\n"
+                                              "procedure P;\nbegin\nend;\nend.\n");
+        EXPECT_EQ(p.Module().Name(), "U");
+        EXPECT_EQ(p.Module().ModuleType(), mtUnit);
+        EXPECT_GE(p.Module().LineNr(), 1);
+        ASSERT_EQ(p.Errors(), 1);
+        EXPECT_EQ(p.MessageTexts(0)[0].rfind("Unexpected text in front of the unit heading", 0), 0u)
+            << p.MessageTexts(0)[0];
+        auto* decl = p.Get<TProcItem>("P", Kinds(ckProcedure));
+        ASSERT_NE(decl, nullptr);
+        EXPECT_NE(decl->ImplItem(), nullptr);
+    }
+    // Without a heading the text is a program without one, as before.
+    Parsed headless = Parse("var X: Integer;\nbegin\nend.\n");
+    EXPECT_EQ(headless.Module().ModuleType(), mtUnknown);
+    EXPECT_EQ(headless.Errors(), 0);
+}
+
 TEST(PascalRecovery, BrokenClassHeadingKeepsItsMembers) {
     struct Case {
         const char* heading;

@@ -45,28 +45,47 @@ void TDelphiModuleExplorer::SetEndHere(TCodeItem* item) {
     item->SetEnd(tok_->LineNr() - 1, tok_->Col());
 }
 
+namespace {
+
+TModuleType HeadingType(std::string_view word) {
+    if (SameText(word, "program")) return mtProgram;
+    if (SameText(word, "unit")) return mtUnit;
+    if (SameText(word, "library")) return mtLibrary;
+    if (SameText(word, "package")) return mtPackage;
+    return mtNone;
+}
+
+} // namespace
+
 void TDelphiModuleExplorer::ParseHeading() {
-    TModuleItem* module = Module();
-    module->SetModuleType(mtUnknown);
+    Module()->SetModuleType(mtUnknown);
     ReadToken();
-    if (tok_->TokenKind() != ttIdent) {
-        reuse_ = true;
-        return;
-    }
-    TModuleType type = mtNone;
-    std::string_view word = tok_->Token();
-    if (SameText(word, "program"))
-        type = mtProgram;
-    else if (SameText(word, "unit"))
-        type = mtUnit;
-    else if (SameText(word, "library"))
-        type = mtLibrary;
-    else if (SameText(word, "package"))
-        type = mtPackage;
+    const TModuleType type =
+        tok_->TokenKind() == ttIdent ? HeadingType(tok_->Token()) : TModuleType(mtNone);
     if (type == mtNone) {
-        reuse_ = true;
+        reuse_ = true; // a program without heading, or text in front of the heading
         return;
     }
+    ParseHeadingAt(type);
+}
+
+bool TDelphiModuleExplorer::LateHeading() {
+    // "unit X;" after text that declared nothing: the text in front is an error, but the
+    // heading still names the module, so that nothing after it is read as a headless program.
+    TModuleItem* module = Module();
+    if (module->ModuleType() != mtUnknown || module->ChildCount() > 0 || stack_.size() > 1 ||
+        tok_->TokenKind() != ttIdent)
+        return false;
+    const TModuleType type = HeadingType(tok_->Token());
+    if (type == mtNone) return false;
+    Messages().AddMessage(Format("Unexpected text in front of the %s heading", Tok()),
+                          tok_->TokenStartLine(), 0, TokCol());
+    ParseHeadingAt(type);
+    return true;
+}
+
+void TDelphiModuleExplorer::ParseHeadingAt(TModuleType type) {
+    TModuleItem* module = Module();
     module->SetModuleType(type);
     module->SetLineNr(Line0());
     module->SetItemStartPos(TokCol());
@@ -192,6 +211,7 @@ void TDelphiModuleExplorer::ParseExports() {
 void TDelphiModuleExplorer::Step() {
     const TTokenKind k = tok_->TokenKind();
     if (k == ttIdent) {
+        if (LateHeading()) return;
         const TPascalKeyword kw = CurKeyword();
         if (IsStructureKeyword(kw)) {
             StepKeyword(kw);

@@ -112,6 +112,8 @@ private:
     // --- Grammar
     void Reset();
     void ParseHeading();
+    void ParseHeadingAt(TModuleType type);
+    bool LateHeading();
     void ParseModule(bool& stop);
     void Step();
     void StepKeyword(TPascalKeyword kw);
