@@ -57,6 +57,14 @@ struct TLine {
     int Severity = -1; // messages: 0 error, 1 warning, 2 hint
 };
 
+// The selected line in bold, errors in red and warnings in yellow.
+std::string Highlighted(const TLine& line, const std::string& text, const TStyle& style) {
+    if (line.Selected) return style.Bold(text);
+    if (line.Severity == 0) return style.Red(text);
+    if (line.Severity == 1) return style.Yellow(text);
+    return text;
+}
+
 std::string Layout(const std::vector<TLine>& lines, const TStyle& style) {
     size_t textWidth = 0, kindWidth = 0;
     for (const TLine& l : lines) {
@@ -65,13 +73,7 @@ std::string Layout(const std::vector<TLine>& lines, const TStyle& style) {
     }
     std::string out;
     for (const TLine& l : lines) {
-        std::string text = Pad(l.Text, textWidth);
-        if (l.Selected)
-            text = style.Bold(text);
-        else if (l.Severity == 0)
-            text = style.Red(text);
-        else if (l.Severity == 1)
-            text = style.Yellow(text);
+        const std::string text = Highlighted(l, Pad(l.Text, textWidth), style);
         std::string line = (l.Selected ? "> " : "  ") + text + "  " +
                            style.Dim(l.Position.empty() ? l.Kind : Pad(l.Kind, kindWidth));
         if (!l.Position.empty()) line += "  " + l.Position;
@@ -147,13 +149,7 @@ std::string RenderMembers(const TExplorerModel& model, bool color) {
         kindWidth = std::max(kindWidth, Width(l.Kind));
     }
     for (const TLine& l : lines) {
-        std::string text = l.Text;
-        if (l.Selected)
-            text = style.Bold(text);
-        else if (l.Severity == 0)
-            text = style.Red(text);
-        else if (l.Severity == 1)
-            text = style.Yellow(text);
+        const std::string text = Highlighted(l, l.Text, style);
         out += (l.Selected ? "> " : "  ") + style.Dim(Pad(l.Position, positionWidth)) + "  " +
                style.Dim(Pad(l.Kind, kindWidth)) + "  " + text + "\n";
     }

@@ -1,8 +1,7 @@
 #include "check_sorting_command.h"
 #include "sort_command.h"
 
-#include "editing/pascal_module_editor.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "temp_unit.h"
 
 #include <CLI/CLI.hpp>
 
@@ -17,23 +16,6 @@ namespace wf::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempUnit {
-    fs::path path;
-    explicit TempUnit(const std::string& text) {
-        RegisterPascalExplorer();
-        RegisterPascalEditor();
-        path = fs::temp_directory_path() /
-               ("wf_sort_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pas");
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    ~TempUnit() { fs::remove(path); }
-    std::string Read() const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-};
 
 struct TRun {
     int Code = -1;

@@ -1,7 +1,6 @@
 #include "uses_command.h"
 
-#include "editing/pascal_module_editor.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "temp_unit.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,23 +11,6 @@ namespace wf::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempUnit {
-    fs::path path;
-    explicit TempUnit(const std::string& text) {
-        RegisterPascalExplorer();
-        RegisterPascalEditor();
-        path = fs::temp_directory_path() /
-               ("wf_uses_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pas");
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    ~TempUnit() { fs::remove(path); }
-    std::string Read() const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-};
 
 const std::string kUnit = "unit U;\r\n\r\ninterface\r\n\r\nuses Classes,\r\n  SysUtils;\r\n\r\n"
                           "implementation\r\n\r\nend.\r\n";
