@@ -156,7 +156,12 @@ void CheckFile(const std::string& path, TCounts& counts) {
     for (TCodeItem* cls : TSortingHintsExtractor::ClassLikeTypes(*after)) {
         if (std::find(added.begin(), added.end(), UpperCase(cls->Name())) == added.end()) continue;
         auto* probe = dynamic_cast<TProcItem*>(cls->FindChild(kProbe));
-        if (!probe || !probe->ImplItem() || probe->Visibility() != scPublic)
+        // The model stores the visibility the kind of type gives a public member (an object's
+        // public members are its default ones).
+        const auto* type = dynamic_cast<const TClassItem*>(cls);
+        const TVisibility expectedVisibility =
+            type ? type->Classifier().MapVisibility(scPublic) : scPublic;
+        if (!probe || !probe->ImplItem() || probe->Visibility() != expectedVisibility)
             fail(cls->Name() + ": the new method is missing, unlinked or not public");
         else
             ++linked;
