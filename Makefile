@@ -11,7 +11,7 @@ FUZZ_SKIP  ?= src/engine/cache;src/settings;src/ide;src/host;src/editing;src/ana
 CMAKE_FLAGS ?=
 CMAKE_GEN  = cmake -G Ninja -Wno-dev $(CMAKE_FLAGS)
 
-.PHONY: all deps configure build demo test test-sanitize test-tsan bench corpus fuzz format clean
+.PHONY: all deps configure build demo nvim-demo test test-nvim test-sanitize test-tsan bench corpus fuzz format clean
 
 all: build
 
@@ -32,9 +32,21 @@ demo: build
 	@$(BUILD)/apps/wayfinder/wayfinder check samples/Inventory
 	@echo
 	@$(BUILD)/apps/wayfinder/wayfinder deps samples/Inventory/Inventory.dpr --dsm
+	@echo
+	@echo "In Neovim, with the plug-in in editors/nvim: make nvim-demo"
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-nvim: build
+	@scripts/install-deps --nvim
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L nvim
+
+# The sample project in Neovim with the plug-in, the explorer open.
+nvim-demo: build
+	@scripts/install-deps --nvim
+	@PATH="$(CURDIR)/$(BUILD)/apps/wayfinder:$$PATH" nvim --cmd "set rtp^=$(CURDIR)/editors/nvim" \
+	    -c "WayfinderExplorer" samples/Inventory/Inventory.Items.pas
 
 test-sanitize: deps
 	@$(CMAKE_GEN) -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=ON -DWF_BENCH=OFF >/dev/null

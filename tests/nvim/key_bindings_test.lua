@@ -1,0 +1,46 @@
+-- The server's key bindings become buffer-local mappings that run its commands at the cursor.
+local T = dofile(os.getenv("WF_SOURCE_DIR") .. "/tests/nvim/helpers.lua")
+local keys = require("wayfinder.keys")
+
+T.run(function()
+  local buf, client = T.open(T.copy(T.inventory .. "/Inventory.Items.pas"))
+  local answer = client.request_sync("wayfinder/keyBindings", {}, 10000, buf)
+  if not answer or answer.err then
+    T.skip("the server does not answer wayfinder/keyBindings: "
+      .. vim.inspect(answer and answer.err or "no answer"))
+  end
+  local result = answer.result
+  if not result.enabled then T.skip("the server reports its key bindings as disabled") end
+
+  local mapped = {}
+  T.wait(5000, function()
+    mapped = {}
+    for _, m in ipairs(vim.api.nvim_buf_get_keymap(buf, "n")) do mapped[m.desc or ""] = m.lhs end
+    return next(mapped) ~= nil
+  end, "the mappings")
+  local live
+  for _, b in ipairs(result.bindings) do
+    local lhs = keys.notation(b.shortcut)
+    if b.live and lhs then
+      if not mapped[b.caption] then T.fail("%s (%s) is not mapped", b.caption, b.shortcut) end
+      live = live or b
+    elseif mapped[b.caption] then
+      T.fail("%s (%s, live %s) is mapped", b.caption, b.shortcut, tostring(b.live))
+    end
+  end
+  if not live then T.fail("no live binding with a shortcut Neovim can express") end
+
+  -- Pressing the keys sends the binding's command with the cursor position.
+  local sent
+  local request = client.request
+  client.request = function(method, params, handler, bufnr)
+    if method == "workspace/executeCommand" then sent = params end
+    return request(method, params, handler, bufnr)
+  end
+  vim.api.nvim_win_set_cursor(0, { T.find_line(buf, "function Total: Currency"), 13 })
+  vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes(keys.notation(live.shortcut), true, false, true), "xt", false)
+  T.wait(3000, function() return sent ~= nil end, "executeCommand after pressing " .. live.shortcut)
+  T.eq(sent.command, live.command, "command sent")
+  T.eq(sent.arguments[1].position, { line = T.find_line(buf, "function Total: Currency") - 1, character = 13 },
+    "position sent")
+end)
