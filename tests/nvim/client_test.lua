@@ -24,7 +24,12 @@ T.run(function()
     if method == "wayfinder/cursorMoved" then table.insert(sent, params) end
     return notify(method, params)
   end
-  vim.api.nvim_feedkeys("10Gjjjw", "xt", false)
+  -- Neovim raises CursorMoved from its main loop, which a script does not reach: the moves
+  -- raise it themselves.
+  for _, keys in ipairs({ "10G", "jjj", "w" }) do
+    vim.api.nvim_feedkeys(keys, "xt", false)
+    vim.cmd("doautocmd CursorMoved")
+  end
   T.wait(3000, function() return #sent > 0 end, "wayfinder/cursorMoved")
   vim.wait(400)
   T.eq(#sent, 1, "notifications for one burst of moves")

@@ -39,7 +39,7 @@ T.run(function()
 
   -- The tree holds the unit's types; the one at the cursor is selected, with its members.
   wait_for_line("^%s*> TItem%s+%[class%]", "TItem selected")
-  wait_for_line("^Members of TItem", "the members of TItem")
+  wait_for_line("^Members of .*TItem$", "the members of TItem")
   wait_for_line("^> .*Total", "Total selected among the members")
   for _, name in ipairs({ "IPriced", "TDimensions", "TItemList" }) do
     wait_for_line("^%s+" .. vim.pesc(name), name)

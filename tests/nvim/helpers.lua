@@ -102,7 +102,7 @@ function T.run(body)
     io.stderr:write("FAIL: " .. tostring(err or stop_error) .. "\n")
     vim.cmd("cquit 1")
   else
-    io.stdout:write("PASS\n")
+    io.stdout:write("\nPASS\n")
     vim.cmd("qall!")
   end
 end

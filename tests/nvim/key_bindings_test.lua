@@ -7,7 +7,7 @@ T.run(function()
   local answer = client.request_sync("wayfinder/keyBindings", {}, 10000, buf)
   if not answer or answer.err then
     T.skip("the server does not answer wayfinder/keyBindings: "
-      .. vim.inspect(answer and answer.err or "no answer"))
+      .. (answer and answer.err.message or "no answer"))
   end
   local result = answer.result
   if not result.enabled then T.skip("the server reports its key bindings as disabled") end

@@ -32,7 +32,7 @@ T.run(function()
   for _, case in ipairs(cases) do
     local from, to = T.find_line(buf, case.from), T.find_line(buf, case.to)
     local text = vim.api.nvim_buf_get_lines(buf, from - 1, from, false)[1]
-    vim.api.nvim_win_set_cursor(0, { from, text:find(case.at, 1, true) })
+    vim.api.nvim_win_set_cursor(0, { from, (text:find(case.at, 1, true)) })
     vim.lsp.buf.definition()
     T.wait(5000, function() return vim.api.nvim_win_get_cursor(0)[1] ~= from end,
       "the jump from line " .. from)
