@@ -8,9 +8,10 @@ T.run(function()
     { "Ctrl+Alt+F", "<C-A-f>" }, { "Ctrl+Shift+Up", "<C-S-Up>" }, { "Alt+Del", "<A-Del>" },
     { "Ctrl+F7", "<C-F7>" }, { "Shift+F12", "<S-F12>" }, { "F7", "<F7>" },
     { "Ctrl+Shift+Alt+Home", "<C-S-A-Home>" }, { "Ctrl+9", "<C-9>" }, { "Ctrl+`", "<C-`>" },
-    { "Ctrl+<", "<C-lt>" }, { "Ctrl+Shift+A", "<C-S-a>" },
+    { "Ctrl+<", "<C-lt>" }, { "Ctrl+Alt+\\", "<C-A-Bslash>" }, { "Ctrl+Shift+A", "<C-S-a>" },
+    { "Ctrl+BkSp", "<C-BS>" }, { "Ctrl+Shift+Del", "<C-S-Del>" }, { "Alt+PgDn", "<A-PageDown>" },
     -- Nothing, a key that types text, unknown names and doubled modifiers are left out.
-    { "", nil }, { "A", nil }, { "Shift+9", nil }, { "Ctrl+Bogus", nil }, { "Hyper+A", nil },
+    { "", nil }, { "A", nil }, { "Shift+9", nil }, { "Ctrl+Bogus", nil }, { "Ctrl+#200", nil }, { "Hyper+A", nil },
     { "Ctrl+Ctrl+A", nil },
   }
   for _, case in ipairs(notation) do T.eq(keys.notation(case[1]), case[2], case[1]) end

@@ -31,15 +31,20 @@ T.run(function()
   if not live then T.fail("no live binding with a shortcut Neovim can express") end
 
   -- Pressing the keys sends the binding's command with the cursor position.
-  local sent
+  local sent, answered
   local request = client.request
   client.request = function(method, params, handler, bufnr)
-    if method == "workspace/executeCommand" then sent = params end
-    return request(method, params, handler, bufnr)
+    if method ~= "workspace/executeCommand" then return request(method, params, handler, bufnr) end
+    sent = params
+    return request(method, params, function(...)
+      answered = true
+      return handler(...)
+    end, bufnr)
   end
   vim.api.nvim_win_set_cursor(0, { T.find_line(buf, "function Total: Currency"), 13 })
   vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes(keys.notation(live.shortcut), true, false, true), "xt", false)
   T.wait(3000, function() return sent ~= nil end, "executeCommand after pressing " .. live.shortcut)
+  T.wait(10000, function() return answered end, "the answer to " .. live.command)
   T.eq(sent.command, live.command, "command sent")
   T.eq(sent.arguments[1].position, { line = T.find_line(buf, "function Total: Currency") - 1, character = 13 },
     "position sent")

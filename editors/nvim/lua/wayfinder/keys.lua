@@ -1,10 +1,11 @@
 -- The server's key bindings as buffer-local mappings that run its commands at the cursor.
 local M = {}
 
+-- Key names of the shortcut text (lower case) and their key notation.
 local named_keys = {
-  Up = "Up", Down = "Down", Left = "Left", Right = "Right", Home = "Home", End = "End",
-  Del = "Del", Ins = "Insert", PgUp = "PageUp", PgDn = "PageDown", Enter = "CR", Esc = "Esc",
-  Tab = "Tab", Space = "Space", Bksp = "BS", Backspace = "BS",
+  up = "Up", down = "Down", left = "Left", right = "Right", home = "Home", ["end"] = "End",
+  del = "Del", ins = "Insert", pgup = "PageUp", pgdn = "PageDown", enter = "CR", esc = "Esc",
+  tab = "Tab", space = "Space", bksp = "BS",
 }
 -- Characters that key notation spells by name.
 local spelled = { ["<"] = "lt", ["\\"] = "Bslash", ["|"] = "Bar" }
@@ -26,7 +27,7 @@ function M.notation(shortcut)
     seen[letter] = true
     mods = mods .. letter .. "-"
   end
-  local name = named_keys[key] or key:match("^F%d%d?$")
+  local name = named_keys[key:lower()] or key:match("^F%d%d?$")
   if name then return "<" .. mods .. name .. ">" end
   if vim.fn.strchars(key) ~= 1 or not key:match("^[%g]$") then return nil end
   if not (seen.C or seen.A) then return nil end
