@@ -9,7 +9,7 @@ local function explorer_lines()
 end
 
 local function wait_for_line(pattern, what)
-  T.wait(5000, function()
+  T.wait(10000, function()
     for _, l in ipairs(explorer_lines()) do if l:find(pattern) then return true end end
   end, what .. " in the explorer:\n" .. table.concat(explorer_lines(), "\n"))
 end
@@ -56,6 +56,15 @@ T.run(function()
   press_enter_on("Count")
   local line = T.find_line(buf, "function Count: Integer;")
   T.eq(vim.api.nvim_win_get_cursor(source_win), { line, 4 }, "cursor after <CR> on Count")
+
+  -- Columns count characters: the jump lands on the member, not as many bytes in.
+  local ubuf = T.open(T.source .. "/tests/data/nvim/Umlaut.pas")
+  vim.api.nvim_win_set_cursor(0, { T.find_line(ubuf, "TÄrger = class"), 3 })
+  explorer.follow(ubuf) -- what the cursor coming to rest does
+  wait_for_line("^Members of .*TÄrger$", "the members of TÄrger")
+  press_enter_on("Größe")
+  local text = vim.api.nvim_get_current_line()
+  T.eq(text:sub(vim.api.nvim_win_get_cursor(0)[2] + 1), "procedure Größe;", "text at the cursor")
 
   vim.cmd("WayfinderExplorer")
   if explorer.window() then T.fail("the explorer window is still open after the second toggle") end

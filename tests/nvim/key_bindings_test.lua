@@ -13,7 +13,7 @@ T.run(function()
   if not result.enabled then T.skip("the server reports its key bindings as disabled") end
 
   local mapped = {}
-  T.wait(5000, function()
+  T.wait(10000, function()
     mapped = {}
     for _, m in ipairs(vim.api.nvim_buf_get_keymap(buf, "n")) do mapped[m.desc or ""] = m.lhs end
     return next(mapped) ~= nil

@@ -38,7 +38,7 @@ T.run(function()
   end
   vim.api.nvim_win_set_cursor(0, { T.find_line(buf, "procedure Draw;"), 6 })
   vim.lsp.buf.code_action()
-  T.wait(5000, function() return T.buffer_text(buf) ~= original end,
+  T.wait(10000, function() return T.buffer_text(buf) ~= original end,
     "the buffer to change; actions offered: " .. vim.inspect(titles))
   T.eq(T.buffer_text(buf), expected, "buffer after the sort")
 

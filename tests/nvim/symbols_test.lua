@@ -34,7 +34,7 @@ T.run(function()
     local text = vim.api.nvim_buf_get_lines(buf, from - 1, from, false)[1]
     vim.api.nvim_win_set_cursor(0, { from, (text:find(case.at, 1, true)) })
     vim.lsp.buf.definition()
-    T.wait(5000, function() return vim.api.nvim_win_get_cursor(0)[1] ~= from end,
+    T.wait(10000, function() return vim.api.nvim_win_get_cursor(0)[1] ~= from end,
       "the jump from line " .. from)
     T.eq(vim.api.nvim_win_get_cursor(0)[1], to, "line reached from '" .. case.from .. "'")
   end

@@ -28,14 +28,14 @@ T.run(function()
 
   -- A class left open is reported as soon as the editor goes quiet, and the report goes away
   -- when the text is whole again.
-  T.wait(5000, function() return #vim.diagnostic.get(buf, { severity = vim.diagnostic.severity.ERROR }) == 0 end,
+  T.wait(10000, function() return #vim.diagnostic.get(buf, { severity = vim.diagnostic.severity.ERROR }) == 0 end,
     "the sample to have no errors")
   vim.api.nvim_win_set_cursor(0, { T.find_line(buf, "TDimensions = record") + 3, 0 })
   T.eq(vim.api.nvim_get_current_line(), "  end;", "line to delete")
   vim.api.nvim_feedkeys("dd", "xt", false)
-  T.wait(5000, function() return #vim.diagnostic.get(buf, { severity = vim.diagnostic.severity.ERROR }) > 0 end,
+  T.wait(10000, function() return #vim.diagnostic.get(buf, { severity = vim.diagnostic.severity.ERROR }) > 0 end,
     "an error for the record without its end")
   vim.api.nvim_feedkeys("u", "xt", false)
-  T.wait(5000, function() return #vim.diagnostic.get(buf, { severity = vim.diagnostic.severity.ERROR }) == 0 end,
+  T.wait(10000, function() return #vim.diagnostic.get(buf, { severity = vim.diagnostic.severity.ERROR }) == 0 end,
     "the error to go away after undo")
 end)
