@@ -2,7 +2,7 @@
 -- cursor. <CR> on a line jumps to its item; the view follows the cursor of the source window.
 local M = {}
 
-local state = { buf = nil, win = nil, source_win = nil, source_buf = nil, targets = {} }
+local state = { buf = nil, win = nil, source_win = nil, source_buf = nil, targets = {}, asked = 0 }
 
 local function is_open()
   return state.win and vim.api.nvim_win_is_valid(state.win)
@@ -13,7 +13,7 @@ end
 local function render(view)
   local lines, targets = {}, {}
   local function add(text, item)
-    table.insert(lines, text)
+    table.insert(lines, (text:gsub("%s*[\r\n]+%s*", " "))) -- a uses clause may span lines
     if item and item.line then targets[#lines] = { item.line, item.col or 1 } end
   end
   local function node(n, depth)
@@ -54,8 +54,12 @@ function M.refresh(bufnr, win)
     return
   end
   local params = require("wayfinder").position_params(client, win)
+  state.asked = state.asked + 1
+  local asked = state.asked
   client.request("wayfinder/explorer", params, function(err, view)
-    if err then
+    if asked ~= state.asked then -- a later view is on its way
+      return
+    elseif err then
       show({ tree = {}, members = { node = err.message } })
     elseif view then
       show(view)
