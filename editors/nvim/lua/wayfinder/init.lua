@@ -112,7 +112,7 @@ function M.setup(opts)
   vim.api.nvim_create_autocmd("FileType", {
     group = group, pattern = M.config.filetypes, callback = function(a) M.attach(a.buf) end,
   })
-  vim.api.nvim_create_autocmd({ "CursorMoved", "CursorMovedI" }, {
+  vim.api.nvim_create_autocmd({ "CursorMoved", "CursorMovedI", "BufEnter" }, {
     group = group, callback = function(a) if M.client(a.buf) then cursor_moved() end end,
   })
   vim.api.nvim_create_user_command("WayfinderExplorer", function()
