@@ -41,11 +41,23 @@ T.run(function()
       return handler(...)
     end, bufnr)
   end
-  vim.api.nvim_win_set_cursor(0, { T.find_line(buf, "function Total: Currency"), 13 })
-  vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes(keys.notation(live.shortcut), true, false, true), "xt", false)
+  local press = vim.api.nvim_replace_termcodes(keys.notation(live.shortcut), true, false, true)
+  local total = T.find_line(buf, "function Total: Currency")
+  vim.api.nvim_win_set_cursor(0, { total, 13 })
+  vim.api.nvim_feedkeys(press, "xt", false)
   T.wait(3000, function() return sent ~= nil end, "executeCommand after pressing " .. live.shortcut)
   T.wait(10000, function() return answered end, "the answer to " .. live.command)
   T.eq(sent.command, live.command, "command sent")
-  T.eq(sent.arguments[1].position, { line = T.find_line(buf, "function Total: Currency") - 1, character = 13 },
-    "position sent")
+  T.eq(sent.arguments[1].position, { line = total - 1, character = 13 }, "position sent")
+  T.eq(sent.arguments[1].range, nil, "range sent from normal mode")
+
+  -- In visual mode the selection goes with it, from its start to past its last character.
+  sent, answered = nil, nil
+  vim.api.nvim_feedkeys("\27", "xt", false)
+  vim.api.nvim_win_set_cursor(0, { total, 13 })
+  vim.api.nvim_feedkeys("vk0" .. press, "xt", false)
+  T.wait(3000, function() return sent ~= nil end, "executeCommand from visual mode")
+  T.wait(10000, function() return answered end, "the answer to " .. live.command)
+  T.eq(sent.arguments[1].range, { start = { line = total - 2, character = 0 },
+    ["end"] = { line = total - 1, character = 14 } }, "range sent from visual mode")
 end)
