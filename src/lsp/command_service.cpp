@@ -42,10 +42,22 @@ json ErrorAnswer(const json& id, int code, const std::string& message) {
     return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
 
+// The system's texts break lines with CR or CR LF; editors expect LF.
+std::string ClientText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            out += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n')
+            out += '\n';
+    }
+    return out;
+}
+
 json ShowMessage(int type, const std::string& text) {
     return {{"jsonrpc", "2.0"},
             {"method", "window/showMessage"},
-            {"params", {{"type", type}, {"message", text}}}};
+            {"params", {{"type", type}, {"message", ClientText(text)}}}};
 }
 
 // "file:///a/b%20c.pas" -> "/a/b c.pas"; other schemes keep their text as the name.
@@ -268,7 +280,7 @@ void TCommandService::Run(std::shared_ptr<TRun> run, TMessages& out) {
     } catch (const EVlmToolsException& e) {
         out.push_back(ShowMessage(kMessageError, e.what()));
         out.push_back(ErrorAnswer(run->Id, kRequestFailed,
-                                  run->Caption + ": " + e.what() + "; nothing changed"));
+                                  ClientText(run->Caption + ": " + e.what() + "; nothing changed")));
         return;
     } catch (const std::invalid_argument& e) {
         out.push_back(ErrorAnswer(run->Id, kInvalidParams, e.what()));
@@ -292,7 +304,7 @@ void TCommandService::Run(std::shared_ptr<TRun> run, TMessages& out) {
 
 void TCommandService::Ask(std::shared_ptr<TRun> run, const std::string& question, TMessages& out) {
     json params = {{"type", kMessageWarning},
-                   {"message", question},
+                   {"message", ClientText(question)},
                    {"actions", json::array({{{"title", "OK"}}, {{"title", "Cancel"}}})}};
     host_.SendRequest(
         "window/showMessageRequest", params,
