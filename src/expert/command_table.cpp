@@ -72,7 +72,7 @@ constexpr TRow kRows[] = {
     {"QorGlobalHistoryAction", nullptr, 560, Ctrl | kKeyBackQuote, false},
     {"QorHistoryBackAction", nullptr, 560, 0, false},
     {"QorBackToEditPositionAction", nullptr, 570, Ctrl | Alt | kKeyLeft, false},
-    {"QorEmbraceWithTemplateAction", "Surround With Template", 600, Ctrl | Alt | 'A', false},
+    {"QorEmbraceWithTemplateAction", "Surround With Template", 600, Ctrl | Alt | 'A', true},
     {"QorTryFinallyWizardAction", nullptr, 600, Ctrl | Alt | 'J', false},
     {"QorDefaultBlockWizardAction", nullptr, 600, Ctrl | Shift | 'B', false},
     {"QorMultiLineSurroundAction", nullptr, 600, 0, false},

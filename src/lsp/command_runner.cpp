@@ -13,8 +13,10 @@
 #include "engine/model/proc_items.h"
 #include "host/workspace.h"
 #include "ide/buffer_text.h"
+#include "settings/surround_templates.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <stdexcept>
 
@@ -137,12 +139,28 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 constexpr const char* kEditCommands[] = {
-    "QorDefaultSortClassAction", "QorDefaultSortAllClassesAction",
-    "QorNormalizeUsesAction",    "QorNormalizeUsesAlternateAction",
-    "QorUseUnitAction",          "QorAddLocalVarAction",
-    "QorCopyEntityAction",       "QorPasteEntityAction",
-    "QorDuplicateLinesAction",   "QorReverseLinesAction",
+    "QorDefaultSortClassAction",
+    "QorDefaultSortAllClassesAction",
+    "QorNormalizeUsesAction",
+    "QorNormalizeUsesAlternateAction",
+    "QorUseUnitAction",
+    "QorAddLocalVarAction",
+    "QorCopyEntityAction",
+    "QorPasteEntityAction",
+    "QorDuplicateLinesAction",
+    "QorReverseLinesAction",
+    "QorEmbraceWithTemplateAction",
 };
+
+// The identifier under (or just before) a 1-based column.
+std::string WordAt(const std::string& line, int column) {
+    auto isWord = [](char c) { return std::isalnum((unsigned char)c) || c == '_'; };
+    size_t at = std::min(line.size(), size_t(std::max(column - 1, 0)));
+    size_t start = at, end = at;
+    while (start > 0 && isWord(line[start - 1])) --start;
+    while (end < line.size() && isWord(line[end])) ++end;
+    return line.substr(start, end - start);
+}
 
 } // namespace
 
@@ -246,6 +264,40 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
             if (!target) target = module.get();
             if (PasteEntities(editor, target, copyBuffer) == 0)
                 throw EVlmToolsException("Nothing to paste");
+        } else if (action == "QorEmbraceWithTemplateAction") {
+            const std::string name = StringArgument(input, "template", action).front();
+            const TEmbraceSnippet* snippet =
+                input.Templates ? input.Templates->Root().FindSnippet(name) : nullptr;
+            if (!snippet || snippet->Language == 2)
+                throw EVlmToolsException("No surround template named \"" + name + "\"");
+            const std::vector<std::string> lines = SplitLines(input.Text);
+            int first = line, last = line;
+            if (input.HasSelection) {
+                first = std::min(input.SelStartLine, input.SelEndLine);
+                last = std::max(input.SelStartLine, input.SelEndLine);
+                const int endColumn = input.SelStartLine <= input.SelEndLine ? input.SelEndColumn
+                                                                             : input.SelStartColumn;
+                if (endColumn == 0 && last > first) --last;
+            }
+            if (first < 0 || last >= int(lines.size()))
+                throw EVlmToolsException("The selection lies outside the text");
+            TSurroundTemplateContext context;
+            context.BlockIndention = editor.Options().BlockIndention();
+            context.SelectedLines.assign(lines.begin() + first, lines.begin() + last + 1);
+            context.Values["token"] =
+                WordAt(lines[line < int(lines.size()) ? line : first], column);
+            context.Values["modulename"] = module->Name();
+            for (TCodeItem* item = module->ItemAt(line, column); item; item = item->Owner()) {
+                if (InKinds(kTypeKinds, item->Kind()) && !context.Values.count("classname"))
+                    context.Values["classname"] = item->Name();
+                if (InKinds(kRoutineKinds, item->Kind()) && !context.Values.count("membername"))
+                    context.Values["membername"] = item->Name();
+            }
+            TSurroundWithHandler::FillStandardMacros(context);
+            editor.BeginEdit(false, true);
+            editor.Scratch().Assign(TSurroundWithHandler().Apply(*snippet, context));
+            editor.ReplaceLines(nullptr, first, false, last - first + 1);
+            editor.EndEdit();
         } else if (action == "QorDuplicateLinesAction") {
             editor.DuplicateLines();
         } else if (action == "QorReverseLinesAction") {

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace wf {
+class TEmbraceSnippetsStore;
 class TCodeItem;
 class TModuleItem;
 } // namespace wf
@@ -34,6 +35,8 @@ struct TCommandInput {
     int SelStartLine = 0, SelStartColumn = 0, SelEndLine = 0, SelEndColumn = 0;
     // The command's argument object, for the commands that need more than a position.
     nlohmann::json Arguments;
+    // The surround templates, for the surround command.
+    const TEmbraceSnippetsStore* Templates = nullptr;
     // Answers a question of the command (true for yes/OK); may throw TQuestionPending.
     std::function<bool(const std::string& question)> Confirm;
 };

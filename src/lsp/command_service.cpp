@@ -16,9 +16,11 @@
 #include "lsp/text_edits.h"
 #include "settings/folders.h"
 #include "settings/settings_store.h"
+#include "settings/surround_templates.h"
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <stdexcept>
 
 namespace wf::lsp {
@@ -112,7 +114,8 @@ struct TCommandService::TRun {
 
 TCommandService::TCommandService(TCommandServiceHost host, ISettingsPlatform* settings)
     : host_(std::move(host)), settings_(settings),
-      bindings_(std::make_unique<TQorKeyBindings>(TQorKeyBindings::ForCommandTable())) {}
+      bindings_(std::make_unique<TQorKeyBindings>(TQorKeyBindings::ForCommandTable())),
+      templates_(std::make_unique<TEmbraceSnippetsStore>()) {}
 
 TCommandService::~TCommandService() = default;
 
@@ -123,6 +126,9 @@ void TCommandService::Start() {
         RegisterEditingOptions(*store_);
         RegisterSortingOptions(*store_);
         storeLoaded_ = store_->Load();
+        std::string error;
+        if (!templates_->Load(TEmbraceSnippetsStore::FileName(store_->Folders()), error))
+            settings_->ShowMessage("Surround templates: " + error);
     }
     bindings_ = std::make_unique<TQorKeyBindings>(TQorKeyBindings::ForCommandTable());
     if (settings_) bindings_->Load(settings_->Registry(), DefaultSettingsKey(), DefaultIdeTitle());
@@ -243,6 +249,7 @@ void TCommandService::Run(std::shared_ptr<TRun> run, TMessages& out) {
     input.FileName = FileNameOfUri(run->Uri);
     input.Text = doc->Text();
     input.Arguments = run->Argument;
+    input.Templates = templates_.get();
     input.Confirm = [run](const std::string& question) {
         auto it = run->Answers.find(question);
         if (it == run->Answers.end()) throw TQuestionPending{question};
@@ -279,8 +286,9 @@ void TCommandService::Run(std::shared_ptr<TRun> run, TMessages& out) {
         return;
     } catch (const EVlmToolsException& e) {
         out.push_back(ShowMessage(kMessageError, e.what()));
-        out.push_back(ErrorAnswer(run->Id, kRequestFailed,
-                                  ClientText(run->Caption + ": " + e.what() + "; nothing changed")));
+        out.push_back(
+            ErrorAnswer(run->Id, kRequestFailed,
+                        ClientText(run->Caption + ": " + e.what() + "; nothing changed")));
         return;
     } catch (const std::invalid_argument& e) {
         out.push_back(ErrorAnswer(run->Id, kInvalidParams, e.what()));
@@ -440,6 +448,20 @@ json TCommandService::CodeActions(TTextDocument& doc, const json& params) {
                                              ? "Paste copied entities"
                                              : "Paste copied entities into " + t.ClassName,
                                          "refactor", "QorPasteEntityAction", argument));
+    }
+    if (selection) {
+        std::function<void(const TEmbraceSnippetNode&)> offer =
+            [&](const TEmbraceSnippetNode& node) {
+                for (const TEmbraceSnippet& snippet : node.Snippets)
+                    if (snippet.Language != 2) {
+                        json withTemplate = argument;
+                        withTemplate["template"] = snippet.Name;
+                        actions.push_back(CodeAction("Surround with " + snippet.Name, "refactor",
+                                                     "QorEmbraceWithTemplateAction", withTemplate));
+                    }
+                for (const auto& child : node.Nodes) offer(*child);
+            };
+        offer(templates_->Root());
     }
     const bool severalLines =
         selection && endLine > line && !(endColumn == 1 && endLine == line + 1);

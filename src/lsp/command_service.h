@@ -17,6 +17,7 @@
 
 namespace wf {
 class ISettingsPlatform;
+class TEmbraceSnippetsStore;
 class TQorKeyBindings;
 class TQorSettingsStore;
 } // namespace wf
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<TQorSettingsStore> store_;
     bool storeLoaded_ = false;
     std::unique_ptr<TQorKeyBindings> bindings_;
+    std::unique_ptr<TEmbraceSnippetsStore> templates_;
     std::map<std::string, TUndoRecord> undo_;
     std::string copyBuffer_;
 };

@@ -5,7 +5,8 @@
 // a match for each listed element, and "<contains:TEXT>" a string that holds TEXT.
 //
 // A transcript with "settings" runs the server over a settings folder of its own, seeded with
-// the registry values listed there ({"key": {"name": "value"}}); a step {"restart": true} starts
+// the registry values listed there ({"key": {"name": "value"}}) and the "files" (paths below
+// the folder); a step {"restart": true} starts
 // a new server over the same folder, and "expectRegistry" checks the values saved in it.
 #include "host/file_registry.h"
 #include "host/host_platform.h"
@@ -103,6 +104,9 @@ TEST_P(Transcript, ServerAnswersAsRecorded) {
                                     value.get<std::string>());
         std::string error;
         ASSERT_TRUE(registry.Flush(error)) << error;
+        const json files = transcript.value("files", json::object());
+        for (auto& [name, text] : files.items())
+            test::WriteFile(home.File(name), text.get<std::string>());
     }
     std::unique_ptr<TLanguageServer> running = newServer();
     int stepNumber = 0;
