@@ -91,7 +91,7 @@ constexpr TRow kRows[] = {
     {"QorDefaultSortMembersAction", nullptr, 800, 0, false},
     {"QorDefaultSortAllClassesAction", nullptr, 800, 0, true},
     {"QorRearrangeMembersAction", nullptr, 810, 0, false},
-    {"QorSortImplementationLikeInterfaceAction", nullptr, 810, 0, false},
+    {"QorSortImplementationLikeInterfaceAction", nullptr, 810, 0, true},
     {"QorNormalizeLocalsAction", nullptr, 820, 0, false},
     {"QorNormalizeLocalsModuleAction", nullptr, 820, 0, false},
     {"QorNormalizeUsesAction", nullptr, 830, Ctrl | Alt | 'U', true},

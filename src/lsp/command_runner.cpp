@@ -150,6 +150,7 @@ constexpr const char* kEditCommands[] = {
     "QorDuplicateLinesAction",
     "QorReverseLinesAction",
     "QorEmbraceWithTemplateAction",
+    "QorSortImplementationLikeInterfaceAction",
 };
 
 // The identifier under (or just before) a 1-based column.
@@ -174,6 +175,12 @@ TCommandTargets FindTargets(TModuleItem& module, int line, int column) {
     if (TCodeItem* cls = ClassAt(module, line, column)) {
         t.ClassName = cls->Name();
         t.ClassIsUnsorted = !TSortingHintsExtractor(PascalSortingOptions()).IsSorted(*cls);
+        const std::vector<TCodeItem*> impls = ClassImplementations(*cls);
+        t.ImplementationsOutOfOrder =
+            !std::is_sorted(impls.begin(), impls.end(), [](TCodeItem* a, TCodeItem* b) {
+                return static_cast<TProcItem*>(a)->DeclItem()->LineNr() <
+                       static_cast<TProcItem*>(b)->DeclItem()->LineNr();
+            });
     }
     t.InUsesClause = UsesClauseAt(module, line) != nullptr;
     if (TProcItem* routine = RoutineAt(module, line, column)) t.RoutineName = routine->Name();
@@ -219,6 +226,21 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
                 } catch (const EVlmToolsException& e) {
                     output.Messages.push_back((*it)->Name() + " was left as it was: " + e.what());
                 }
+            }
+        } else if (action == "QorSortImplementationLikeInterfaceAction") {
+            std::vector<TCodeItem*> classes;
+            if (TCodeItem* cls = ClassAt(*module, line, column))
+                classes.push_back(cls);
+            else
+                classes = TSortingHintsExtractor::ClassLikeTypes(*module);
+            for (auto it = classes.rbegin(); it != classes.rend(); ++it) {
+                std::vector<TCodeItem*> order = ClassImplementations(**it);
+                if (order.size() < 2) continue;
+                std::stable_sort(order.begin(), order.end(), [](TCodeItem* a, TCodeItem* b) {
+                    return static_cast<TProcItem*>(a)->DeclItem()->LineNr() <
+                           static_cast<TProcItem*>(b)->DeclItem()->LineNr();
+                });
+                editor.Rearrange(**it, {}, kRearrangeImplementations, order);
             }
         } else if (action == "QorNormalizeUsesAction" ||
                    action == "QorNormalizeUsesAlternateAction") {

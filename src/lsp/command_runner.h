@@ -64,6 +64,8 @@ struct TCommandTargets {
     std::string RoutineName;   // the routine that would get a local variable
     std::string EntityName;    // the entity that copy would take
     bool ClassIsUnsorted = false;
+    // The class's method implementations do not follow the order of their declarations.
+    bool ImplementationsOutOfOrder = false;
 };
 TCommandTargets FindTargets(TModuleItem& module, int line, int column);
 

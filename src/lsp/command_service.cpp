@@ -425,6 +425,10 @@ json TCommandService::CodeActions(TTextDocument& doc, const json& params) {
         if (!t.ClassName.empty() && t.ClassIsUnsorted)
             actions.push_back(CodeAction("Sort class " + t.ClassName, "source",
                                          "QorDefaultSortClassAction", argument));
+        if (t.ImplementationsOutOfOrder)
+            actions.push_back(
+                CodeAction("Order the implementations of " + t.ClassName + " like its declarations",
+                           "source", "QorSortImplementationLikeInterfaceAction", argument));
         TSortingHintsExtractor hints(PascalSortingOptions());
         int unsorted = 0;
         for (TCodeItem* cls : TSortingHintsExtractor::ClassLikeTypes(*module))
