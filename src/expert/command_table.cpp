@@ -39,7 +39,7 @@ constexpr TRow kRows[] = {
     {"QorAddIndexerAction", nullptr, 310, Ctrl | Alt | 'I', false},
     {"QorAddEventAction", nullptr, 310, Ctrl | Alt | 'E', false},
     {"QorAddOperatorsAction", nullptr, 320, 0, false},
-    {"QorAddProcedureAction", nullptr, 330, 0, false},
+    {"QorAddProcedureAction", nullptr, 330, 0, true},
     {"QorAddDelegateAction", nullptr, 340, Ctrl | Alt | 'D', false},
     {"QorDelegateFromMethodAction", nullptr, 340, 0, false},
     {"QorAddLocalVarAction", nullptr, 350, Ctrl | 'L', true},

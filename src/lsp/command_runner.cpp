@@ -11,6 +11,7 @@
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
+#include "engine/model/source_language.h"
 #include "host/workspace.h"
 #include "ide/buffer_text.h"
 #include "settings/surround_templates.h"
@@ -145,6 +146,7 @@ constexpr const char* kEditCommands[] = {
     "QorNormalizeUsesAlternateAction",
     "QorUseUnitAction",
     "QorAddLocalVarAction",
+    "QorAddProcedureAction",
     "QorCopyEntityAction",
     "QorPasteEntityAction",
     "QorDuplicateLinesAction",
@@ -274,6 +276,24 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
             TProcItem* routine = RoutineAt(*module, line, column);
             if (!routine) throw EVlmToolsException("No method or procedure at cursor position");
             editor.AddLocalVar(*routine, name, type);
+        } else if (action == "QorAddProcedureAction") {
+            // The routine is described by its parts; a result type makes it a function.
+            const std::string name = StringArgument(input, "name", action).front();
+            const json& args = input.Arguments;
+            const std::string result = Trim(args.value("result", std::string()));
+            auto templ = std::make_unique<TProcData>();
+            templ->SetLanguage(&PascalLanguage());
+            templ->SetName(name);
+            templ->SetMethodKind(result.empty() ? mkProcedure : mkFunction);
+            templ->SetParameters(Trim(args.value("parameters", std::string())));
+            templ->SetDataName(result);
+            templ->SetVisibility(args.value("public", false) ? scPublic : scPrivate);
+            TCodeItem* parent = module.get();
+            if (args.value("local", false)) {
+                parent = RoutineAt(*module, line, column);
+                if (!parent) throw EVlmToolsException("No method or procedure at cursor position");
+            }
+            editor.AddProcedure(parent, *templ);
         } else if (action == "QorCopyEntityAction") {
             TCodeItem* entity = EntityAt(*module, line, column);
             if (!entity) throw EVlmToolsException(msg::kNoEntityAtPosition);
