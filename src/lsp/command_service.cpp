@@ -293,6 +293,9 @@ void TCommandService::Run(std::shared_ptr<TRun> run, TMessages& out) {
     } catch (const std::invalid_argument& e) {
         out.push_back(ErrorAnswer(run->Id, kInvalidParams, e.what()));
         return;
+    } catch (const json::exception& e) {
+        out.push_back(ErrorAnswer(run->Id, kInvalidParams, run->Caption + ": " + e.what()));
+        return;
     } catch (const std::exception& e) {
         out.push_back(ShowMessage(kMessageError, run->Caption + " failed: " + e.what()));
         out.push_back(ErrorAnswer(run->Id, kInternalError,
