@@ -119,6 +119,12 @@ TCommandService::TCommandService(TCommandServiceHost host, ISettingsPlatform* se
 
 TCommandService::~TCommandService() = default;
 
+bool TCommandService::Handles(const std::string& action) {
+    return IsEditCommand(action) || action == "QorUndoLastAction" ||
+           action == "QorSyncDeclImplAction" || action == "ShowRookExplorerAction" ||
+           action == "SyncRookExplorerAction";
+}
+
 void TCommandService::Start() {
     RegisterPascalEditor();
     if (settings_) {
@@ -188,7 +194,7 @@ void TCommandService::ExecuteCommand(const json& id, const json& params, TMessag
             out.push_back(ErrorAnswer(id, kInvalidParams, "unknown command " + command));
             return;
         }
-        if (!info->Live) {
+        if (!info->Live || !Handles(info->Name)) {
             out.push_back(ErrorAnswer(id, kInvalidParams,
                                       info->Caption + " is not available in this editor"));
             return;

@@ -43,6 +43,9 @@ public:
     TCommandService(TCommandServiceHost host, ISettingsPlatform* settings);
     ~TCommandService();
 
+    // Whether the service carries the action out; the command table marks the same ones live.
+    static bool Handles(const std::string& action);
+
     // initialize: the settings store, the command table, the key bindings.
     void Start();
     // initialized: tells the developer about commands that had no stored binding.

@@ -171,8 +171,8 @@ void TLanguageServer::Notify(const std::string& method, const json& params, TMes
 
 void TLanguageServer::HandleOne(const json& message, TMessages& out) {
     if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
-        // Answers from the client to requests we never send are ignored; anything else is not
-        // a message.
+        // Answers from the client go to the request of ours they answer (the others are
+        // ignored); anything else is not a message.
         if (message.is_object() && message.contains("id") &&
             (message.contains("result") || message.contains("error"))) {
             clientRequests_->HandleAnswer(message, out);
