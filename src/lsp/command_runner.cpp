@@ -1,6 +1,7 @@
 #include "lsp/command_runner.h"
 
 #include "common/exceptions.h"
+#include "common/format.h"
 #include "common/text.h"
 #include "editing/editor_interface.h"
 #include "editing/editor_messages.h"
@@ -9,6 +10,7 @@
 #include "editing/pascal_module_editor.h"
 #include "editing/sorting_hints.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
 #include "engine/model/source_language.h"
@@ -201,6 +203,17 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
     explorer.Explore(nullptr, false, input.Text);
     std::unique_ptr<TModuleItem> module = explorer.TakeModule();
     if (!module) throw EVlmToolsException("The document has no code model");
+    // A model read past syntax errors may place items wrongly; only the commands that work on
+    // lines alone run on such a unit.
+    const bool linesOnly = action == "QorDuplicateLinesAction" ||
+                           action == "QorReverseLinesAction" ||
+                           action == "QorEmbraceWithTemplateAction";
+    if (!linesOnly)
+        for (const TMessageDetails& m : explorer.Messages().MessageList())
+            if (m.Severity == msError)
+                throw EVlmToolsException(
+                    Format("The unit has a syntax error at line %d (%s); correct it first", m.Line,
+                           m.Text));
 
     TIDEEditSynchronizer synchronizer(workspace, false);
     synchronizer.SetConfirm(input.Confirm);
@@ -219,16 +232,26 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
             if (!cls) throw EVlmToolsException(msg::kNoEntityAtPosition);
             editor.DefaultSort(*cls);
         } else if (action == "QorDefaultSortAllClassesAction") {
-            auto classes = TSortingHintsExtractor::ClassLikeTypes(*module);
-            // Bottom to top, so that the lines of the classes above stay where they are.
-            for (auto it = classes.rbegin(); it != classes.rend(); ++it) {
+            // The classes a sort would rewrite, bottom to top so that the lines of the classes
+            // above stay where they are; one that cannot be sorted (or whose question was
+            // answered with Cancel) stays as it was and the others are sorted.
+            const TSortingHintsExtractor hints(editor.SortingOptions());
+            auto sortOne = [&](TCodeItem& item, const std::function<void()>& sort) {
                 try {
-                    editor.DefaultSort(**it);
+                    sort();
                 } catch (const ENothingToArrange&) {
+                } catch (const EAbort&) {
+                    output.Messages.push_back(item.Name() + " was left as it was");
                 } catch (const EVlmToolsException& e) {
-                    output.Messages.push_back((*it)->Name() + " was left as it was: " + e.what());
+                    output.Messages.push_back(item.Name() + " was left as it was: " + e.what());
                 }
-            }
+            };
+            auto classes = TSortingHintsExtractor::ClassLikeTypes(*module);
+            for (auto it = classes.rbegin(); it != classes.rend(); ++it)
+                if (hints.ShouldCheck(**it, true) && !hints.IsSorted(**it))
+                    sortOne(**it, [&] { editor.DefaultSort(**it); });
+            if (editor.SortingOptions().SortingHints().Contains(shModule))
+                sortOne(*module, [&] { editor.DefaultSort(*module); });
         } else if (action == "QorSortImplementationLikeInterfaceAction") {
             std::vector<TCodeItem*> classes;
             if (TCodeItem* cls = ClassAt(*module, line, column))

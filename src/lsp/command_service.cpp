@@ -7,6 +7,7 @@
 #include "editing/pascal_module_editor.h"
 #include "editing/sorting_hints.h"
 #include "editing/sorting_options.h"
+#include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 #include "expert/command_table.h"
 #include "expert/key_bindings.h"
@@ -429,6 +430,9 @@ json TCommandService::CodeActions(TTextDocument& doc, const json& params) {
 
     json actions = json::array();
     TModuleItem* module = doc.Model();
+    // Model commands refuse a unit with syntax errors, so they are not offered on one.
+    for (const TMessageDetails& m : doc.ParserMessages().MessageList())
+        if (m.Severity == msError) module = nullptr;
     if (module) {
         const TCommandTargets t = FindTargets(*module, line, column);
         if (!t.ClassName.empty() && t.ClassIsUnsorted)
