@@ -1,5 +1,7 @@
 #include "lsp_command.h"
 
+#include "host/host_folders.h"
+#include "host/host_platform.h"
 #include "lsp/language_server.h"
 
 #include <iostream>
@@ -14,7 +16,11 @@ void AddLspCommand(CLI::App& app, int& exitCode) {
         // arrived (a cancellation behind its request).
         std::ios::sync_with_stdio(false);
         std::cin.tie(nullptr);
-        lsp::TLanguageServer server;
+        // Settings problems go to standard error: standard output carries the protocol.
+        THostPlatform settings(THostFolders::FromEnvironment(), [](const std::string& text) {
+            std::cerr << "wayfinder: " << text << "\n";
+        });
+        lsp::TLanguageServer server(&settings);
         exitCode = server.Run(std::cin, std::cout);
     });
 }

@@ -1,5 +1,6 @@
 #include "lsp/language_server.h"
 
+#include "lsp/command_service.h"
 #include "lsp/message_framing.h"
 #include "lsp/model_requests.h"
 
@@ -38,6 +39,23 @@ bool IsRequest(const json& message) {
 
 } // namespace
 
+TLanguageServer::TLanguageServer(ISettingsPlatform* settings)
+    : clientRequests_(std::make_unique<TClientRequests>()) {
+    TCommandServiceHost host;
+    host.FindDocument = [this](const std::string& uri) -> TTextDocument* {
+        auto it = documents_.find(uri);
+        return it == documents_.end() ? nullptr : it->second.get();
+    };
+    host.Encoding = [this] { return encoding_; };
+    host.SendRequest = [this](const std::string& method, const json& params,
+                              TClientRequests::THandler handler, TMessages& out) {
+        SendRequest(method, params, std::move(handler), out);
+    };
+    commands_ = std::make_unique<TCommandService>(std::move(host), settings);
+}
+
+TLanguageServer::~TLanguageServer() = default;
+
 json TLanguageServer::Initialize(const json& params) {
     encoding_ = TPositionEncoding::Utf16;
     // The client lists the encodings it takes in order of preference; UTF-16 is the fallback
@@ -66,6 +84,8 @@ json TLanguageServer::Initialize(const json& params) {
         {"foldingRangeProvider", true},
         {"hoverProvider", true},
     };
+    commands_->Start();
+    capabilities.update(commands_->Capabilities());
     return {{"capabilities", capabilities}, {"serverInfo", {{"name", "wayfinder"}}}};
 }
 
@@ -119,6 +139,7 @@ json TLanguageServer::Dispatch(const std::string& method, const json& params) {
     }
     if (!initialized_) throw TRequestError{ecServerNotInitialized, "initialize must come first"};
     if (method == "shutdown") {
+        if (!shutdown_) commands_->Stop();
         shutdown_ = true;
         return nullptr;
     }
@@ -138,6 +159,9 @@ json TLanguageServer::Dispatch(const std::string& method, const json& params) {
     if (method == "textDocument/hover")
         return HoverAt(Document(params), PositionParam(params), encoding_);
     if (method == "wayfinder/explorer") return ExplorerView(Document(params), params, encoding_);
+    if (method == "textDocument/codeAction")
+        return commands_->CodeActions(Document(params), params);
+    if (method == "wayfinder/keyBindings") return commands_->KeyBindings();
     throw TRequestError{ecMethodNotFound, "unknown method " + method};
 }
 
@@ -147,11 +171,13 @@ void TLanguageServer::Notify(const std::string& method, const json& params, TMes
 
 void TLanguageServer::HandleOne(const json& message, TMessages& out) {
     if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
-        // Answers from the client to requests we never send are ignored; anything else is not
-        // a message.
+        // Answers from the client go to the request of ours they answer (the others are
+        // ignored); anything else is not a message.
         if (message.is_object() && message.contains("id") &&
-            (message.contains("result") || message.contains("error")))
+            (message.contains("result") || message.contains("error"))) {
+            clientRequests_->HandleAnswer(message, out);
             return;
+        }
         json id = message.is_object() && message.contains("id") ? message["id"] : json(nullptr);
         out.push_back(ErrorAnswer(id, ecInvalidRequest, "not a JSON-RPC request"));
         return;
@@ -172,8 +198,9 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
                 DidClose(params, out);
             else if (method == "textDocument/didSave")
                 diagnosticsDue_.insert(Document(params).Uri());
-            // initialized, $/cancelRequest (handled by the batch) and unknown notifications need
-            // nothing.
+            else if (method == "initialized")
+                commands_->Started(out);
+            // $/cancelRequest (handled by the batch) and unknown notifications need nothing.
         } catch (const std::exception& e) {
             Notify("window/logMessage",
                    {{"type", 1}, {"message", method + ": " + std::string(e.what())}}, out);
@@ -187,6 +214,9 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
         out.push_back(ErrorAnswer(id, ecRequestCancelled, "request cancelled"));
         return;
     }
+    // Answered by the command service, possibly only after the client answered its edit.
+    if (method == "workspace/executeCommand" && initialized_ && !shutdown_)
+        return commands_->ExecuteCommand(id, params, out);
     try {
         out.push_back({{"jsonrpc", "2.0"}, {"id", id}, {"result", Dispatch(method, params)}});
     } catch (const TRequestError& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The language server without its transport: messages in, messages out. One failing request
 // answers with an error and the server goes on; only `exit` ends it.
+#include "lsp/client_requests.h"
 #include "lsp/positions.h"
 #include "lsp/text_document.h"
 
@@ -13,7 +14,13 @@
 #include <string>
 #include <vector>
 
+namespace wf {
+class ISettingsPlatform;
+}
+
 namespace wf::lsp {
+
+class TCommandService;
 
 // JSON-RPC and protocol error codes.
 enum TErrorCode : int {
@@ -29,6 +36,15 @@ enum TErrorCode : int {
 class TLanguageServer {
 public:
     using TMessages = std::vector<nlohmann::json>;
+
+    // The settings (options, key bindings) are loaded from `settings` at initialize and saved at
+    // shutdown; without it the server runs on the defaults and saves nothing.
+    explicit TLanguageServer(ISettingsPlatform* settings = nullptr);
+    ~TLanguageServer();
+
+    // Sends a request to the client; the handler runs when the client's answer arrives.
+    void SendRequest(const std::string& method, const nlohmann::json& params,
+                     TClientRequests::THandler handler, TMessages& out);
 
     // Handles the messages that arrived together; a `$/cancelRequest` cancels a request of the
     // same batch that was not handled yet. Answers and notifications go to `out`.
@@ -66,6 +82,8 @@ private:
     // Documents whose diagnostics are due once the client is quiet.
     std::set<std::string> diagnosticsDue_;
     std::set<std::string> cancelled_;
+    std::unique_ptr<TClientRequests> clientRequests_;
+    std::unique_ptr<TCommandService> commands_;
 };
 
 } // namespace wf::lsp

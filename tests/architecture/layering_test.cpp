@@ -18,12 +18,14 @@ struct TLayer {
     bool Files, Environment, Threads;
 };
 
-// Lowest first; host, editing and analysis stand side by side and never include each other.
+// Lowest first; ide and expert, and host, editing and analysis, stand side by side and never
+// include each other.
 const std::vector<TLayer> kLayers = {
     {"common", 0, true, false, false},        {"engine/tokens", 1, false, false, false},
     {"engine/model", 2, false, false, false}, {"engine/explorers", 3, false, false, false},
     {"engine/cache", 4, true, false, true},   {"settings", 5, true, false, false},
-    {"ide", 6, false, false, false},          {"host", 7, true, true, true},
+    {"ide", 6, false, false, false},          {"expert", 6, false, false, false},
+    {"host", 7, true, true, true},
     {"editing", 7, false, false, false},      {"analysis", 7, true, false, false},
     {"explorer", 8, false, false, false},
 };

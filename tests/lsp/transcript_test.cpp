@@ -1,7 +1,16 @@
 // Protocol transcripts: each file under data/lsp holds the messages a client sends and the
 // messages the server must answer with, step by step. The expected messages list only the
 // fields that matter: objects match when every expected field matches, arrays must have the
-// same length, and "<any>" matches any value.
+// same length, and "<any>" matches any value. {"<includes>": [...]} matches an array that holds
+// a match for each listed element, and "<contains:TEXT>" a string that holds TEXT.
+//
+// A transcript with "settings" runs the server over a settings folder of its own, seeded with
+// the registry values listed there ({"key": {"name": "value"}}) and the "files" (paths below
+// the folder); a step {"restart": true} starts
+// a new server over the same folder, and "expectRegistry" checks the values saved in it.
+#include "host/file_registry.h"
+#include "host/host_platform.h"
+#include "host/temp_dir.h"
 #include "lsp/language_server.h"
 
 #include <filesystem>
@@ -15,6 +24,29 @@ using nlohmann::json;
 
 bool Matches(const json& expected, const json& actual, std::string& where) {
     if (expected == "<any>") return true;
+    if (expected.is_string() && expected.get<std::string>().starts_with("<contains:")) {
+        const std::string text = expected.get<std::string>();
+        return actual.is_string() && actual.get<std::string>().find(
+                                         text.substr(10, text.size() - 11)) != std::string::npos;
+    }
+    if (expected.is_object() && expected.size() == 1 && expected.contains("<includes>")) {
+        if (!actual.is_array()) return false;
+        for (const json& item : expected["<includes>"]) {
+            bool found = false;
+            for (const json& a : actual) {
+                std::string ignored;
+                if (Matches(item, a, ignored)) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                where = " (no element matches " + item.dump() + ")";
+                return false;
+            }
+        }
+        return true;
+    }
     if (expected.is_object()) {
         if (!actual.is_object()) return false;
         for (auto& [key, value] : expected.items()) {
@@ -55,11 +87,47 @@ TEST_P(Transcript, ServerAnswersAsRecorded) {
     std::ifstream file(std::string(WF_TEST_DATA_DIR "/lsp/") + GetParam() + ".json");
     ASSERT_TRUE(file) << GetParam();
     const json transcript = json::parse(file);
-    TLanguageServer server;
+    test::TTempDir home;
+    const THostFolders folders = THostFolders::UnderHome(home.Path());
+    std::unique_ptr<THostPlatform> platform;
+    auto newServer = [&] {
+        if (!transcript.contains("settings")) return std::make_unique<TLanguageServer>();
+        platform = std::make_unique<THostPlatform>(folders);
+        return std::make_unique<TLanguageServer>(platform.get());
+    };
+    if (transcript.contains("settings")) {
+        TFileRegistry registry(folders.CurrentUserRegistryFile(),
+                               folders.LocalMachineRegistryFile());
+        for (auto& [key, values] : transcript["settings"].items())
+            for (auto& [name, value] : values.items())
+                registry.WriteValue(TRegistryRoot::rrCurrentUser, key, name,
+                                    value.get<std::string>());
+        std::string error;
+        ASSERT_TRUE(registry.Flush(error)) << error;
+        const json files = transcript.value("files", json::object());
+        for (auto& [name, text] : files.items())
+            test::WriteFile(home.File(name), text.get<std::string>());
+    }
+    std::unique_ptr<TLanguageServer> running = newServer();
     int stepNumber = 0;
     for (const json& step : transcript.at("steps")) {
         ++stepNumber;
         SCOPED_TRACE("step " + std::to_string(stepNumber) + ": " + step.value("note", ""));
+        if (step.value("restart", false)) {
+            running = newServer();
+            continue;
+        }
+        if (step.contains("expectRegistry")) {
+            TFileRegistry registry(folders.CurrentUserRegistryFile(),
+                                   folders.LocalMachineRegistryFile());
+            for (auto& [key, values] : step["expectRegistry"].items())
+                for (auto& [name, value] : values.items())
+                    EXPECT_EQ(registry.ReadValue(TRegistryRoot::rrCurrentUser, key, name),
+                              value.get<std::string>())
+                        << key << " " << name;
+            continue;
+        }
+        TLanguageServer& server = *running;
         TLanguageServer::TMessages out;
         if (step.contains("sendText")) {
             // Raw text goes through the parser the stdio loop uses.
@@ -84,8 +152,8 @@ TEST_P(Transcript, ServerAnswersAsRecorded) {
         }
     }
     if (transcript.contains("exitCode")) {
-        EXPECT_TRUE(server.Exited());
-        EXPECT_EQ(server.ExitCode(), transcript["exitCode"].get<int>());
+        EXPECT_TRUE(running->Exited());
+        EXPECT_EQ(running->ExitCode(), transcript["exitCode"].get<int>());
     }
 }
 

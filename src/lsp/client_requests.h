@@ -1,0 +1,35 @@
+#pragma once
+// Requests from the server to the client. Each one gets an id of its own; the client's answer is
+// routed by that id to the handler given when the request was sent, once.
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace wf::lsp {
+
+struct TClientAnswer {
+    nlohmann::json Result; // null when the client answered with an error
+    bool Failed = false;
+    std::string Error; // the client's error message
+};
+
+class TClientRequests {
+public:
+    using TMessages = std::vector<nlohmann::json>;
+    using THandler = std::function<void(const TClientAnswer& answer, TMessages& out)>;
+
+    // Appends the request to `out` and keeps the handler until the answer arrives.
+    void Send(const std::string& method, const nlohmann::json& params, THandler handler,
+              TMessages& out);
+    // Runs the handler of an answer; false when the answer is to no request of ours.
+    bool HandleAnswer(const nlohmann::json& message, TMessages& out);
+    size_t Pending() const { return handlers_.size(); }
+
+private:
+    std::map<std::string, THandler> handlers_;
+    int64_t nextId_ = 1;
+};
+
+} // namespace wf::lsp

@@ -1,0 +1,72 @@
+#pragma once
+// Runs one editing command of the command table on a document's text, away from the client: the
+// text goes into a buffer of a private host workspace, is parsed, edited through the module
+// editor as one command, and read back. Nothing of the document changes here; the caller sends
+// the new text to the client as an edit.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wf {
+class TEmbraceSnippetsStore;
+class TCodeItem;
+class TModuleItem;
+} // namespace wf
+
+namespace wf::lsp {
+
+// Thrown from the question callback to stop a run until the developer has answered; the run
+// is then repeated with the answer known. Not an exception of the editing layer, so that no
+// command step swallows it.
+struct TQuestionPending {
+    std::string Question;
+};
+
+struct TCommandInput {
+    std::string FileName;
+    std::string Text;
+    // The cursor in model positions (0-based line, 1-based column).
+    int Line = 0;
+    int Column = 1;
+    // The selection in model lines and 0-based character columns, when there is one.
+    bool HasSelection = false;
+    int SelStartLine = 0, SelStartColumn = 0, SelEndLine = 0, SelEndColumn = 0;
+    // The command's argument object, for the commands that need more than a position.
+    nlohmann::json Arguments;
+    // The surround templates, for the surround command.
+    const TEmbraceSnippetsStore* Templates = nullptr;
+    // Answers a question of the command (true for yes/OK); may throw TQuestionPending.
+    std::function<bool(const std::string& question)> Confirm;
+};
+
+struct TCommandOutput {
+    // The text after the command; equal to the input when nothing changed.
+    std::string Text;
+    // What the command tells the developer.
+    std::vector<std::string> Messages;
+};
+
+// Whether the runner carries the command out.
+bool IsEditCommand(const std::string& action);
+
+// Runs the command. Raises std::invalid_argument for missing arguments, EVlmToolsException for
+// a refusal of the editing layer, EAbort when it ended quietly, TQuestionPending for a question
+// that has no answer yet. `copyBuffer` is read by paste and written by copy.
+TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& input,
+                              std::string& copyBuffer);
+
+// What the cheap applicability checks of the code actions find at a position.
+struct TCommandTargets {
+    std::string ClassName;     // the class-like type to sort, empty for none
+    bool InUsesClause = false; // the position is on a uses clause
+    std::string RoutineName;   // the routine that would get a local variable
+    std::string EntityName;    // the entity that copy would take
+    bool ClassIsUnsorted = false;
+    // The class's method implementations do not follow the order of their declarations.
+    bool ImplementationsOutOfOrder = false;
+};
+TCommandTargets FindTargets(TModuleItem& module, int line, int column);
+
+} // namespace wf::lsp
