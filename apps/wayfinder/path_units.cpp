@@ -93,7 +93,7 @@ void LoadUnitsUnder(const std::vector<std::string>& folders, TModelUnitResolver&
     std::vector<fs::path> units;
     for (const std::string& folder : folders) {
         // Every file counts, since an include file may have any name.
-        const TFolderFiles below = FilesBelow(folder, [](const std::string&) { return true; });
+        const wf::TFolderFiles below = FilesBelow(folder, [](const std::string&) { return true; });
         for (const std::string& e : below.Errors) err << "wayfinder: " << e << "\n";
         std::error_code ec;
         const fs::path root = fs::weakly_canonical(folder, ec);
