@@ -53,24 +53,25 @@ TEST(PascalRecovery, BrokenClassHeadingKeepsItsMembers) {
         {"class helper(TObject) fro TFoo", clHelper},
     };
     for (const Case& c : cases) {
-        const std::string text = std::string("unit U;\ninterface\ntype\n  TBase = ") + c.heading +
-                                 "\n    procedure Foo;\n  end;\n  TOther = class\n"
-                                 "    procedure Bar;\n  end;\nimplementation\n"
-                                 "procedure TOther.Bar;\nbegin\nend;\nend.\n";
-        Parsed p = Parse(text);
+        const TMarkedText unit =
+            ParseMarkedText(std::string("unit U;\ninterface\ntype\n  TBase = ") + c.heading +
+                            "\n    procedure Foo;\n⟦baseEnd⟧  end;\n  TOther = class\n"
+                            "⟦bar⟧    procedure Bar;\n  end;\nimplementation\n"
+                            "⟦barImpl⟧procedure TOther.Bar;\nbegin\nend;\n⟦end⟧end.\n");
+        Parsed p = Parse(unit.Text);
         SCOPED_TRACE(c.heading);
         auto* base = p.Get<TClassItem>("TBase");
         ASSERT_NE(base, nullptr);
         EXPECT_EQ(base->ClassKind(), c.kind);
-        EXPECT_EQ(base->EndLine(), 5);
+        EXPECT_EQ(base->EndLine(), unit.At("baseEnd").Line);
         ASSERT_NE(p.Find("TBase.Foo", Kinds(ckMethod)), nullptr);
         EXPECT_EQ(p.Find("Foo", Kinds(ckProcedure)), nullptr); // not a module routine
         auto* bar = p.Get<TProcItem>("TOther.Bar", Kinds(ckMethod));
         ASSERT_NE(bar, nullptr);
-        EXPECT_EQ(bar->LineNr(), 7);
+        EXPECT_EQ(bar->LineNr(), unit.At("bar").Line);
         ASSERT_NE(bar->ImplItem(), nullptr);
-        EXPECT_EQ(bar->ImplItem()->LineNr(), 10);
-        EXPECT_EQ(p.Module().EndLine(), 13);
+        EXPECT_EQ(bar->ImplItem()->LineNr(), unit.At("barImpl").Line);
+        EXPECT_EQ(p.Module().EndLine(), unit.At("end").Line);
         EXPECT_GE(p.Errors(), 1);
     }
 }
