@@ -13,7 +13,8 @@
 // A section's text is every line up to the next "--- " line. In the expected streams `<*>`
 // stands for any text within one line (a time, say). The run happens in a folder of its own
 // with a settings folder of its own, so relative names print as written and the defaults hold.
-// WF_UPDATE_EXPECTED=1 writes what the program did into the transcript instead.
+// WF_UPDATE_EXPECTED=1 writes what the program did into the transcript instead. A file's name,
+// less ".txt", is its test's name: letters, digits and `_`.
 #include "support/expected_file.h"
 #include "support/temp_folder.h"
 
