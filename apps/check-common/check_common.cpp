@@ -1,8 +1,10 @@
 #include "check_common.h"
 
+#include "common/folder_files.h"
 #include "common/text.h"
 #include "common/text_loading.h"
 #include "editing/pascal_module_editor.h"
+#include "engine/explorers/explorer_registry.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
@@ -14,20 +16,17 @@
 
 namespace wf::check {
 
+bool IsUnitFile(const std::string& path) {
+    return ExplorerRegistry().LanguageOfFile(path) == lanPascal &&
+           !SameText(std::filesystem::path(path).extension().string(), ".inc");
+}
+
 std::vector<std::string> PascalFiles(int folderCount, char** folders) {
     std::vector<std::string> files;
     for (int a = 0; a < folderCount; ++a) {
-        std::vector<std::string> found;
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(folders[a], ec);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            std::string ext = it->path().extension().string();
-            if (it->is_regular_file() && (SameText(ext, ".pas") || SameText(ext, ".pp")))
-                found.push_back(it->path().string());
-        }
-        std::sort(found.begin(), found.end());
-        files.insert(files.end(), found.begin(), found.end());
+        TFolderFiles found = FilesBelow(folders[a], IsUnitFile);
+        for (const std::string& e : found.Errors) std::cerr << e << "\n";
+        files.insert(files.end(), found.Files.begin(), found.Files.end());
     }
     return files;
 }

@@ -23,7 +23,12 @@ bool CheckUnits(int argc, char** argv, const char* name,
 // "files: N (not parsed cleanly, left out: M)".
 void PrintFileCounts(std::ostream& out, int files, int unclean);
 
-// Every ".pas" and ".pp" file below the folders, sorted; unreadable folders are passed over.
+// A whole unit, program or package: a file with one of the Pascal extensions of the explorer
+// settings, but not an include file, which is a piece of one and does not parse on its own.
+bool IsUnitFile(const std::string& path);
+
+// The unit files below each folder (see FilesBelow), each folder's in name order; folders that
+// cannot be read are named on the error stream.
 std::vector<std::string> PascalFiles(int folderCount, char** folders);
 
 // Parses a unit; `clean` tells whether the parser reported no error.

@@ -1,6 +1,8 @@
 // corpus-check: parses every Pascal file of a corpus and reports how the parser fared: files
 // parsed, files with at least one error message, and the most frequent error messages, for the
 // files in Delphi mode and for all files. Exits 1 when a parse throws (which must never happen).
+#include "check_common.h"
+#include "common/folder_files.h"
 #include "common/text.h"
 #include "common/text_loading.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
@@ -29,17 +31,13 @@ struct Tally {
     std::vector<std::string> errorFiles;
 };
 
-bool IsPascalFile(const std::filesystem::path& p) {
-    std::string ext = LowerCase(p.extension().string());
-    return ext == ".pas" || ext == ".pp" || ext == ".dpr" || ext == ".dpk" || ext == ".lpr";
-}
-
 void Collect(const std::string& source, std::vector<std::string>& paths) {
     namespace fs = std::filesystem;
     if (fs::is_directory(source)) {
-        for (auto& e : fs::recursive_directory_iterator(
-                 source, fs::directory_options::skip_permission_denied))
-            if (e.is_regular_file() && IsPascalFile(e.path())) paths.push_back(e.path().string());
+        TFolderFiles found = FilesBelow(source, check::IsUnitFile);
+        for (const std::string& e : found.Errors)
+            std::fprintf(stderr, "corpus-check: %s\n", e.c_str());
+        paths.insert(paths.end(), found.Files.begin(), found.Files.end());
     } else {
         std::ifstream in(source);
         for (std::string line; std::getline(in, line);)

@@ -1,5 +1,6 @@
 #include "path_units.h"
 
+#include "common/folder_files.h"
 #include "common/text.h"
 #include "common/text_loading.h"
 #include "editing/unit_resolver.h"
@@ -91,20 +92,19 @@ void LoadUnitsUnder(const std::vector<std::string>& folders, TModelUnitResolver&
     TFolderFiles files;
     std::vector<fs::path> units;
     for (const std::string& folder : folders) {
+        // Every file counts, since an include file may have any name.
+        const wf::TFolderFiles below = FilesBelow(folder, [](const std::string&) { return true; });
+        for (const std::string& e : below.Errors) err << "wayfinder: " << e << "\n";
         std::error_code ec;
         const fs::path root = fs::weakly_canonical(folder, ec);
-        auto it = fs::recursive_directory_iterator(root, ec);
-        if (ec) {
-            err << "wayfinder: cannot read folder " << folder << ": " << ec.message() << "\n";
-            continue;
-        }
+        if (ec || !fs::is_directory(root, ec)) continue;
         files.AddRoot(root);
-        for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            if (!it->is_regular_file()) continue;
-            files.Add(it->path());
-            if (ExplorerRegistry().LanguageOfFile(it->path().string()) == lanPascal)
-                units.push_back(it->path());
+        // Below the canonical folder, so that include files are found by their real folder.
+        const size_t given = (fs::path(folder) / "").string().size();
+        for (const std::string& found : below.Files) {
+            const fs::path file = root / found.substr(given);
+            files.Add(file);
+            if (ExplorerRegistry().LanguageOfFile(found) == lanPascal) units.push_back(file);
         }
     }
     files.Sort();

@@ -1,9 +1,9 @@
 #include "unit_files.h"
 
+#include "common/folder_files.h"
 #include "common/text.h"
 #include "engine/explorers/explorer_registry.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,19 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 
 void AddFolder(const std::string& folder, TUnitFiles& units) {
-    std::error_code ec;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    std::vector<std::string> found;
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string path = it->path().string();
-        if (ExplorerRegistry().LanguageOfFile(path) == lanPascal) found.push_back(std::move(path));
-    }
-    if (ec) units.Errors.push_back("cannot read folder " + folder + ": " + ec.message());
-    std::sort(found.begin(), found.end());
-    units.Files.insert(units.Files.end(), std::make_move_iterator(found.begin()),
-                       std::make_move_iterator(found.end()));
+    TFolderFiles found = FilesBelow(folder, [](const std::string& path) {
+        return ExplorerRegistry().LanguageOfFile(path) == lanPascal;
+    });
+    units.Files.insert(units.Files.end(), std::make_move_iterator(found.Files.begin()),
+                       std::make_move_iterator(found.Files.end()));
+    units.Errors.insert(units.Errors.end(), std::make_move_iterator(found.Errors.begin()),
+                        std::make_move_iterator(found.Errors.end()));
 }
 
 void AddName(const std::string& name, TUnitFiles& units) {

@@ -13,7 +13,8 @@ struct TUnitFiles {
 };
 
 // `listFile` ("-" for the standard input) adds its lines (blank ones passed over) after the
-// names; the files of a folder come in name order, so that every run lists them alike.
+// names; a folder is walked as FilesBelow walks it (name order, links to folders not followed,
+// unreadable folders in Errors).
 TUnitFiles CollectUnitFiles(const std::vector<std::string>& names, const std::string& listFile);
 
 } // namespace wf::cli

@@ -1,11 +1,10 @@
 #include "check_command.h"
 
 #include "engine/explorers/pascal/delphi_module_explorer.h"
-
-#include <CLI/CLI.hpp>
+#include "support/command_run.h"
+#include "support/temp_folder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -14,6 +13,7 @@ namespace wf::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TRun;
 
 const char* kClean = "unit Clean; interface implementation end.\n";
 const char* kBroken = "unit Broken;\ninterface\ntype\n  TA = class\n    procedure A(;\n  "
@@ -24,31 +24,20 @@ const char* kHinted = "unit Hinted; interface type TA = class\n  procedure A;\n"
 
 // A folder of units for one test, removed afterwards.
 struct TTree {
-    fs::path root;
+    test::TTempFolder folder{"check"};
+    fs::path root = folder.Path();
     TTree() {
         RegisterPascalExplorer();
-        root = fs::path(testing::TempDir()) /
-               ("wf_check_" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         fs::create_directories(root / "sub");
     }
-    ~TTree() { fs::remove_all(root); }
     std::string Add(const std::string& name, const std::string& text) {
-        std::ofstream(root / name, std::ios::binary) << text;
-        return (root / name).string();
+        return folder.Write(name, text);
     }
-};
-
-struct TRun {
-    int Code;
-    std::string Out, Err;
 };
 
 TRun Check(TCheckRequest request) {
-    std::ostringstream out, err;
-    const int code = CheckUnits(request, out, err);
-    return {code, out.str(), err.str()};
+    return test::Capture(
+        [&](std::ostream& out, std::ostream& err) { return CheckUnits(request, out, err); });
 }
 
 TEST(CheckCommand, FolderIsSearchedForUnitsAndMessagesCarryTheirPosition) {
@@ -136,23 +125,8 @@ TEST(CheckCommand, CommandLineTakesItsOptions) {
                  {{"check", "--severity", "loud", broken}, 2},
                  {{"check", "-j", "0", broken}, 2},
                  {{"check"}, 2}};
-    for (auto& c : cases) {
-        CLI::App app;
-        int exitCode = 0;
-        AddCheckCommand(app, exitCode);
-        std::vector<std::string> args(c.args.rbegin(), c.args.rend());
-        std::ostringstream out;
-        auto* oldOut = std::cout.rdbuf(out.rdbuf());
-        auto* oldErr = std::cerr.rdbuf(out.rdbuf());
-        try {
-            app.parse(args);
-        } catch (const CLI::ParseError&) {
-            exitCode = 2;
-        }
-        std::cout.rdbuf(oldOut);
-        std::cerr.rdbuf(oldErr);
-        EXPECT_EQ(exitCode, c.code) << c.args.back();
-    }
+    for (auto& c : cases)
+        EXPECT_EQ(test::RunCommandLine(AddCheckCommand, c.args).Code, c.code) << c.args.back();
 }
 
 } // namespace

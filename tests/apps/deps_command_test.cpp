@@ -1,4 +1,6 @@
 #include "deps_command.h"
+#include "support/command_run.h"
+#include "support/temp_folder.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -27,8 +29,8 @@ TEST(DepsCommand, SampleProjectHasOneCycle) {
 }
 
 TEST(DepsCommand, ReportsAreWrittenAndUnitDetailsPrinted) {
-    auto dir = std::filesystem::temp_directory_path() / "wf_deps_command_test";
-    std::filesystem::create_directories(dir);
+    test::TTempFolder folder("deps-reports");
+    const std::filesystem::path dir = folder.Path();
     DepsOptions o;
     o.root = kSampleProject;
     o.cyclesReport = (dir / "cycles.txt").string();
@@ -44,14 +46,12 @@ TEST(DepsCommand, ReportsAreWrittenAndUnitDetailsPrinted) {
     EXPECT_NE(report.find("Inventory.Items"), std::string::npos) << report;
     EXPECT_TRUE(std::filesystem::file_size(o.dsmHtml) > 0);
     EXPECT_NE(out.str().find("Inventory.Items"), std::string::npos); // Pricing uses Items
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DepsCommand, RefusesToWriteAReportOverASourceOfTheAnalysis) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "wf_deps_report_over_source";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    test::TTempFolder folder("deps-report-over-source");
+    const fs::path dir = folder.Path();
     fs::copy(fs::path(kSampleProject).parent_path(), dir / "src", fs::copy_options::recursive);
     fs::create_symlink(dir / "src" / "Inventory.Items.pas", dir / "link.pas");
     const std::string root = (dir / "src" / "Inventory.dpr").string();
@@ -82,7 +82,6 @@ TEST(DepsCommand, RefusesToWriteAReportOverASourceOfTheAnalysis) {
                       fs::file_size(fs::path(kSampleProject).parent_path() / name))
                 << name;
     }
-    fs::remove_all(dir);
 }
 
 TEST(DepsCommand, MissingRootIsAFailureWithAMessage) {
@@ -94,41 +93,17 @@ TEST(DepsCommand, MissingRootIsAFailureWithAMessage) {
 }
 
 // A folder of source files that is removed again.
-class DepsFolder {
-public:
-    DepsFolder() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("wf_deps_cli_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~DepsFolder() { std::filesystem::remove_all(dir_); }
-    std::string Write(const std::string& name, const std::string& text) {
-        auto p = dir_ / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-private:
-    std::filesystem::path dir_;
-};
+using DepsFolder = test::TTempFolder;
 
 std::string Unit(const std::string& name) {
     return "unit " + name + ";\ninterface\nimplementation\nend.\n";
 }
 
-struct DepsRun {
-    int code;
-    std::string out, err;
-};
+using DepsRun = test::TRun;
 
 DepsRun RunCommand(const DepsOptions& o) {
-    std::ostringstream out, err;
-    int code = RunDeps(o, out, err);
-    return {code, out.str(), err.str()};
+    return test::Capture(
+        [&](std::ostream& out, std::ostream& err) { return RunDeps(o, out, err); });
 }
 
 // A gate in a pipeline must not pass when the analysis did not happen as asked.
@@ -155,14 +130,14 @@ TEST(DepsCommand, ExitStatusTellsAnIncompleteAnalysis) {
         o.compiler = c.compiler;
         o.failOnCycles = true;
         DepsRun r = RunCommand(o);
-        EXPECT_EQ(r.code, c.code) << c.root << r.out << r.err;
+        EXPECT_EQ(r.Code, c.code) << c.root << r.Out << r.Err;
         if (c.code == decOk) {
-            EXPECT_NE(r.out.find("Units: 2 - Not found: 0 - Errors: 0"), std::string::npos)
-                << r.out;
+            EXPECT_NE(r.Out.find("Units: 2 - Not found: 0 - Errors: 0"), std::string::npos)
+                << r.Out;
         }
         if (c.code == decIncomplete) {
-            EXPECT_NE(r.err.find("conditional compilation failed in 1 unit"), std::string::npos)
-                << r.err;
+            EXPECT_NE(r.Err.find("conditional compilation failed in 1 unit"), std::string::npos)
+                << r.Err;
         }
     }
 }
@@ -172,17 +147,17 @@ TEST(DepsCommand, NotFoundOnePerLineAndSearchPathErrorsUnderTheirOwnHeading) {
     DepsOptions o;
     o.root = f.Write("App.dpr", "program App;\nuses Zeta, Alpha, Sub;\nbegin end.\n");
     f.Write("lib/deep/Sub.pas", Unit("Sub"));
-    o.searchPath = f.Path("nowhere") + ";" + f.Path("lib") + "/**";
+    o.searchPath = f.File("nowhere") + ";" + f.File("lib") + "/**";
     o.searchPathSet = true;
     DepsRun r = RunCommand(o);
-    EXPECT_EQ(r.code, decOk) << r.err;
-    EXPECT_NE(r.out.find("Units: 4 - Not found: 2 - Errors: 0\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Not found:\n  Alpha\n  Zeta\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.Code, decOk) << r.Err;
+    EXPECT_NE(r.Out.find("Units: 4 - Not found: 2 - Errors: 0\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Not found:\n  Alpha\n  Zeta\n"), std::string::npos) << r.Out;
     EXPECT_NE(
-        r.out.find("Search path:\n  Search path folder \"" + f.Path("nowhere") + "\" not found.\n"),
+        r.Out.find("Search path:\n  Search path folder \"" + f.File("nowhere") + "\" not found.\n"),
         std::string::npos)
-        << r.out;
-    EXPECT_EQ(r.out.find("Errors in"), std::string::npos) << r.out;
+        << r.Out;
+    EXPECT_EQ(r.Out.find("Errors in"), std::string::npos) << r.Out;
 }
 
 TEST(DepsCommand, ExpressionsAndSwitchesFromTheCommandLine) {
@@ -192,12 +167,12 @@ TEST(DepsCommand, ExpressionsAndSwitchesFromTheCommandLine) {
     DepsOptions o;
     o.root = f.Write("App.dpr", "program App;\n{$IF SizeOf(Pointer) = 8}uses A;{$IFEND}\n"
                                 "{$IFOPT R+}uses B;{$ENDIF}\nbegin end.\n");
-    EXPECT_NE(RunCommand(o).out.find("Units: 1 -"), std::string::npos);
+    EXPECT_NE(RunCommand(o).Out.find("Units: 1 -"), std::string::npos);
     o.ifTrue = {"SizeOf(Pointer) = 8"};
     o.switches = {"R+"};
     DepsRun r = RunCommand(o);
-    EXPECT_EQ(r.code, decOk) << r.err;
-    EXPECT_NE(r.out.find("Units: 3 -"), std::string::npos) << r.out;
+    EXPECT_EQ(r.Code, decOk) << r.Err;
+    EXPECT_NE(r.Out.find("Units: 3 -"), std::string::npos) << r.Out;
 
     for (const char* bad : {"R*", "A3", "RR+", "1+"}) {
         o.switches = {bad};
@@ -212,7 +187,7 @@ TEST(DepsCommand, ExpressionsAndSwitchesFromTheCommandLine) {
         EXPECT_NE(std::string(e.what()).find("XE7, XE8, Seattle"), std::string::npos) << e.what();
     }
     o.compiler = "Sydney";
-    EXPECT_EQ(RunCommand(o).code, decOk);
+    EXPECT_EQ(RunCommand(o).Code, decOk);
 }
 
 TEST(DepsCommand, DsmWithoutANameBeforeTheRootTakesTheRoot) {

@@ -2,8 +2,9 @@
 #include "explorer/explorer_options.h"
 #include "outline_command.h"
 #include "settings/rook_options.h"
+#include "support/command_run.h"
+#include "support/temp_folder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,24 +14,21 @@ namespace {
 
 const std::string kSample = std::string(WF_SAMPLES_DIR) + "/Inventory/Inventory.Items.pas";
 
-struct TRun {
-    int code;
-    std::string out, err;
-};
+using test::TRun;
 
 TRun Explore(TExploreArgs args) {
     TRookOptions options;
     TExplorerFormState state;
     TSearchBarOptions search;
-    std::ostringstream out, err;
-    int code = ExploreFile(args, options, state, search, out, err);
-    return {code, out.str(), err.str()};
+    return test::Capture([&](std::ostream& out, std::ostream& err) {
+        return ExploreFile(args, options, state, search, out, err);
+    });
 }
 
+// The files these tests write, in one folder for the whole run.
 std::string WriteFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    static test::TTempFolder folder("explore");
+    return folder.Write(name, text);
 }
 
 TEST(ExploreCommand, TreeAndMembersForPeople) {
@@ -39,16 +37,16 @@ TEST(ExploreCommand, TreeAndMembersForPeople) {
     args.Mode = "code";
     args.Members = "TItem";
     TRun r = Explore(args);
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.Code, 0) << r.Err;
     // Kinds read as a Delphi developer says them, with no keyword twice, positions as line:col.
-    EXPECT_NE(r.out.find("> TItem"), std::string::npos);
-    EXPECT_NE(r.out.find("Members of TItem"), std::string::npos);
-    EXPECT_NE(r.out.find("public property     Name: string read FName write SetName"),
+    EXPECT_NE(r.Out.find("> TItem"), std::string::npos);
+    EXPECT_NE(r.Out.find("Members of TItem"), std::string::npos);
+    EXPECT_NE(r.Out.find("public property     Name: string read FName write SetName"),
               std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("38:5"), std::string::npos);
-    EXPECT_EQ(r.out.find("property property"), std::string::npos);
-    EXPECT_EQ(r.out.find("\x1b["), std::string::npos); // no colour unless asked
+        << r.Out;
+    EXPECT_NE(r.Out.find("38:5"), std::string::npos);
+    EXPECT_EQ(r.Out.find("property property"), std::string::npos);
+    EXPECT_EQ(r.Out.find("\x1b["), std::string::npos); // no colour unless asked
 }
 
 TEST(ExploreCommand, AtSelectsTheItemUnderThePosition) {
@@ -56,12 +54,12 @@ TEST(ExploreCommand, AtSelectsTheItemUnderThePosition) {
     args.File = kSample;
     args.At = "84:5"; // inside TItem.SetName
     TRun r = Explore(args);
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("> 32:5"), std::string::npos) << r.out;
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("> 32:5"), std::string::npos) << r.Out;
 
     args.Json = true;
     r = Explore(args);
-    auto j = nlohmann::json::parse(r.out);
+    auto j = nlohmann::json::parse(r.Out);
     EXPECT_EQ(j["members"]["rows"][int(j["members"]["selectedRow"])]["name"], "SetName");
 }
 
@@ -88,15 +86,15 @@ TEST(ExploreCommand, BadOptionsAndBadFiles) {
         args.At = c.at;
         args.Members = c.members;
         TRun r = Explore(args);
-        EXPECT_EQ(r.code, c.code) << c.err;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(r.Code, c.code) << c.err;
+        EXPECT_NE(r.Err.find(c.err), std::string::npos) << r.Err;
     }
     // An empty file still gets its module node.
     TExploreArgs args;
     args.File = WriteFile("empty.pas", "");
     TRun r = Explore(args);
-    EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("Module"), std::string::npos);
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_NE(r.Out.find("Module"), std::string::npos);
 }
 
 TEST(OutlineCommand, JsonGrowsLinearlyWithNesting) {

@@ -1,5 +1,6 @@
 #include "common/text_loading.h"
 #include "outline_command.h"
+#include "support/temp_folder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -46,19 +47,19 @@ TEST(OutlineCommand, JsonCarriesItemsLinksAndMessages) {
 TEST(OutlineCommand, ItemsEndOnTheirLastCharacter) {
     // Routines and the module end before their ";" or "." in the model, types and members
     // after theirs, and a section holds whole lines up to the next one.
-    const std::string path = ::testing::TempDir() + "/OutlineEnds.pas";
-    std::ofstream(path, std::ios::binary) << "unit OutlineEnds;\n"
-                                             "interface\n"
-                                             "type\n"
-                                             "  TA = class\n"
-                                             "    F: Integer;\n"
-                                             "    procedure P;\n"
-                                             "  end;\n"
-                                             "implementation\n"
-                                             "procedure TA.P;\n"
-                                             "begin\n"
-                                             "end;\n"
-                                             "end.\n";
+    test::TTempFolder folder("outline");
+    const std::string path = folder.Write("OutlineEnds.pas", "unit OutlineEnds;\n"
+                                                             "interface\n"
+                                                             "type\n"
+                                                             "  TA = class\n"
+                                                             "    F: Integer;\n"
+                                                             "    procedure P;\n"
+                                                             "  end;\n"
+                                                             "implementation\n"
+                                                             "procedure TA.P;\n"
+                                                             "begin\n"
+                                                             "end;\n"
+                                                             "end.\n");
     std::ostringstream out, err;
     ASSERT_EQ(OutlineFiles({path}, true, out, err), 0);
     std::map<std::string, std::pair<int, int>> ends;

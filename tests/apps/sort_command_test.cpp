@@ -1,48 +1,32 @@
 #include "check_sorting_command.h"
 #include "sort_command.h"
 
+#include "support/command_run.h"
 #include "temp_unit.h"
 
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <regex>
-#include <sstream>
 
 namespace wf::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TRun {
-    int Code = -1;
-    std::string Out, Err;
-};
+using test::TRun;
 
 // Runs one command as the program does, with every option the cases depend on given, so that a
 // settings store on the machine cannot change the outcome.
 TRun RunCommand(const std::string& command, const fs::path& file, const std::string& hints) {
-    CLI::App app;
-    int exitCode = 0;
-    AddSortCommand(app, exitCode);
-    AddCheckSortingCommand(app, exitCode);
-    std::vector<std::string> args = {command,
-                                     file.string(),
-                                     "--option=ClassIntfSortMode=moVisibilityKind",
-                                     "--option=ClassImplSortMode=moCode",
-                                     "--option=SortInRegions=False",
-                                     "--option=SortingHints=[" + hints + "]"};
-    std::reverse(args.begin(), args.end());
-    std::ostringstream out, err;
-    auto* oldOut = std::cout.rdbuf(out.rdbuf());
-    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
-    app.parse(args);
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    return {exitCode, out.str(), err.str()};
+    return test::RunCommandLine(
+        [](CLI::App& app, int& exitCode) {
+            AddSortCommand(app, exitCode);
+            AddCheckSortingCommand(app, exitCode);
+        },
+        {command, file.string(), "--option=ClassIntfSortMode=moVisibilityKind",
+         "--option=ClassImplSortMode=moCode", "--option=SortInRegions=False",
+         "--option=SortingHints=[" + hints + "]"});
 }
 
 std::string UnitWith(const std::string& types) {

@@ -1,5 +1,6 @@
 #include "uses_command.h"
 
+#include "support/temp_folder.h"
 #include "temp_unit.h"
 
 #include <filesystem>
@@ -116,8 +117,8 @@ TEST(UsesCommand, TakesEveryPascalExtensionAndNoOther) {
 }
 
 TEST(UsesCommand, CompletionTakesNoRoutinesFromBelowASyntaxError) {
-    const fs::path dir = fs::temp_directory_path() / "wf_uses_complete_misread";
-    fs::remove_all(dir);
+    test::TTempFolder folder("uses-misread");
+    const fs::path dir = folder.Path();
     fs::create_directories(dir / "lib");
     // Free Pascal's generic syntax: the members may come out as the unit's own routines.
     std::ofstream(dir / "lib" / "Odd.pp")
@@ -139,12 +140,11 @@ TEST(UsesCommand, CompletionTakesNoRoutinesFromBelowASyntaxError) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), text) << out.str();
     EXPECT_NE(err.str().find("1 file(s) under --path have syntax errors"), std::string::npos)
         << err.str();
-    fs::remove_all(dir);
 }
 
 TEST(UsesCommand, CompletionFindsTheDeclaringUnits) {
-    const fs::path dir = fs::temp_directory_path() / "wf_uses_complete";
-    fs::remove_all(dir);
+    test::TTempFolder folder("uses-complete");
+    const fs::path dir = folder.Path();
     fs::create_directories(dir / "lib");
     std::ofstream(dir / "lib" / "Things.pas")
         << "unit Things;\ninterface\ntype TThing = class end;\nimplementation\nend.\n";
@@ -168,7 +168,6 @@ TEST(UsesCommand, CompletionFindsTheDeclaringUnits) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("uses\n  Things;"), std::string::npos) << text;
     EXPECT_EQ(text.find("Spare"), std::string::npos) << text;
-    fs::remove_all(dir);
 }
 
 TEST(UsesCommand, SaysWhatItAddedOnlyOnceTheFileIsWritten) {
@@ -186,8 +185,8 @@ TEST(UsesCommand, SaysWhatItAddedOnlyOnceTheFileIsWritten) {
 }
 
 TEST(UsesCommand, CompletionReadsIncludeFilesAndSaysWhatItLeftOut) {
-    const fs::path dir = fs::temp_directory_path() / "wf_uses_complete_includes";
-    fs::remove_all(dir);
+    test::TTempFolder folder("uses-includes");
+    const fs::path dir = folder.Path();
     fs::create_directories(dir / "lib" / "inc");
     // Things declares its class in an include file in another folder below --path, and names
     // one outside the --path folders, which is not read.
@@ -219,7 +218,6 @@ TEST(UsesCommand, CompletionReadsIncludeFilesAndSaysWhatItLeftOut) {
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("uses\n  Things;"), std::string::npos) << text;
     EXPECT_EQ(text.find("Outside"), text.rfind("Outside")) << text; // no unit for it
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/text_loading.h"
+#include "support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -41,8 +42,8 @@ TEST(TextLoading, MissingFileGivesReasonAndAtomicWriteReplaces) {
     EXPECT_FALSE(r.decoded);
     EXPECT_FALSE(r.error.empty());
 
-    auto dir = std::filesystem::temp_directory_path() / "wf_text_loading_test";
-    std::filesystem::create_directories(dir);
+    test::TTempFolder folder("text-loading");
+    const std::filesystem::path dir = folder.Path();
     std::string path = (dir / "a.pas").string();
     std::string err;
     ASSERT_TRUE(WriteFileAtomic(path, "one", err)) << err;
@@ -51,7 +52,6 @@ TEST(TextLoading, MissingFileGivesReasonAndAtomicWriteReplaces) {
     ASSERT_TRUE(loaded.decoded);
     EXPECT_EQ(loaded.decoded->text, "two");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TextLoading, EncodesBackToTheBytesThatWereRead) {
@@ -87,7 +87,8 @@ TEST(TextLoading, RefusesCharactersTheEncodingCannotHold) {
 
 TEST(TextLoading, AtomicWriteGoesThroughLinksAndKeepsOwnerAndMode) {
     namespace fs = std::filesystem;
-    auto dir = fs::temp_directory_path() / ("wf_link_test_" + std::to_string(::getpid()));
+    test::TTempFolder folder("links");
+    const fs::path dir = folder.Path();
     fs::create_directories(dir / "real");
     const std::string target = (dir / "real" / "a.pas").string();
     std::ofstream(target) << "old";
@@ -112,7 +113,6 @@ TEST(TextLoading, AtomicWriteGoesThroughLinksAndKeepsOwnerAndMode) {
         EXPECT_EQ(st.st_gid, 65534u);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 1); // no temporary left
-    fs::remove_all(dir);
 }
 
 } // namespace wf

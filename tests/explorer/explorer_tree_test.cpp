@@ -4,6 +4,7 @@
 #include "explorer_fixture.h"
 #include "settings/config_store.h"
 #include "settings/stores.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -169,8 +170,8 @@ TEST(ExplorerTree, JsonCarriesNodesRowsAndSelection) {
 }
 
 TEST(ExplorerOptions, FormStateAndSearchOptionsPersist) {
-    const std::string file = ::testing::TempDir() + "/explorer_options.ini";
-    std::remove(file.c_str());
+    test::TTempFolder folder("explorer-options");
+    const std::string file = folder.File("explorer_options.ini");
     {
         TConfigStore store(std::make_unique<TIniStore>(file));
         TExplorerFormState state;

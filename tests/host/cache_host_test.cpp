@@ -3,7 +3,7 @@
 #include "host/host_platform.h"
 #include "host/workspace.h"
 #include "settings/folders.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 
 #include "engine/model/type_items.h"
 
@@ -32,7 +32,7 @@ protected:
         writer->Commit();
     }
 
-    TTempDir dir;
+    TTempFolder dir;
     std::string unit;
     THostWorkspace host;
     TCacheOptions options = TestOptions();

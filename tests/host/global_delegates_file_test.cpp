@@ -1,7 +1,7 @@
 #include "common/exceptions.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "host/global_delegates_file.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace wf::test {
 namespace {
 
 TEST(GlobalDelegatesFile, CreatedFromTheDefaultThenReadAsTheUserLeftIt) {
-    TTempDir dir;
+    TTempFolder dir;
     const std::string folder = dir.Path() + "/data";
     EXPECT_THROW(GlobalDelegatesFile(folder), EVlmToolsException);
     EXPECT_EQ(ReadGlobalDelegatesFile(folder), kDefaultGlobalDelegates);

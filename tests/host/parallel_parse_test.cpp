@@ -7,6 +7,7 @@
 #include "engine/model/module_item.h"
 #include "host/global_delegates_file.h"
 #include "host/ordered_runner.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,8 @@ std::string Summary(const std::string& text) {
 
 TEST(ParallelParse, ManyUnitsOnManyThreadsReadAsOnOne) {
     // Fresh data folder: the first parses race to load the global delegate names.
-    const std::string home = testing::TempDir() + "/parallel-parse-home";
-    std::filesystem::remove_all(home);
+    test::TTempFolder folder("parallel-parse");
+    const std::string home = folder.File("home");
     InstallGlobalDelegatesFile([home] { return home; });
     ReloadGlobalDelegates();
     RegisterPascalExplorer();

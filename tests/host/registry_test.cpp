@@ -1,5 +1,5 @@
 #include "host/host_platform.h"
-#include "host/temp_dir.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 namespace wf {
 namespace {
 
-using test::TTempDir;
+using test::TTempFolder;
 constexpr auto HKCU = TRegistryRoot::rrCurrentUser;
 constexpr auto HKLM = TRegistryRoot::rrLocalMachine;
 const std::string kOptions = "Software\\Vellum\\Rook\\11.0\\Options";
 
 TEST(HostFolders, HomeVariableMovesEveryUserFolder) {
-    TTempDir home;
+    TTempFolder home;
     ::setenv(kHomeVariable, home.Path().c_str(), 1);
     THostFolders folders = THostFolders::FromEnvironment();
     ::unsetenv(kHomeVariable);
@@ -25,7 +25,7 @@ TEST(HostFolders, HomeVariableMovesEveryUserFolder) {
 }
 
 TEST(FileRegistry, KeysAndValuesPersistAcrossRuns) {
-    TTempDir home;
+    TTempFolder home;
     THostFolders folders = THostFolders::UnderHome(home.Path());
     {
         THostPlatform platform(folders);
@@ -50,7 +50,7 @@ TEST(FileRegistry, KeysAndValuesPersistAcrossRuns) {
 }
 
 TEST(FileRegistry, TwoProgramsKeepEachOthersChanges) {
-    TTempDir home;
+    TTempFolder home;
     THostFolders folders = THostFolders::UnderHome(home.Path());
     {
         THostPlatform setup(folders);
@@ -80,7 +80,7 @@ TEST(FileRegistry, TwoProgramsKeepEachOthersChanges) {
 }
 
 TEST(FileRegistry, ConcurrentSavesNeverCorruptTheFile) {
-    TTempDir home;
+    TTempFolder home;
     THostFolders folders = THostFolders::UnderHome(home.Path());
     constexpr int kThreads = 4, kRounds = 25;
     std::vector<std::thread> threads;
@@ -116,7 +116,7 @@ TEST(FileRegistry, UnusableFilesAreReportedOnceAndKeptAside) {
         {"foreign ini", "[Section]\nKey=Value\n"},
     };
     for (const Case& c : cases) {
-        TTempDir home;
+        TTempFolder home;
         THostFolders folders = THostFolders::UnderHome(home.Path());
         std::string file = folders.CurrentUserRegistryFile();
         test::WriteFile(file, c.content);
@@ -141,7 +141,7 @@ TEST(FileRegistry, UnusableFilesAreReportedOnceAndKeptAside) {
 }
 
 TEST(FileRegistry, AProgramThatNeverSavesPromisesNoBackUp) {
-    TTempDir home;
+    TTempFolder home;
     THostFolders folders = THostFolders::UnderHome(home.Path());
     test::WriteFile(folders.CurrentUserRegistryFile(), "garbage");
     for (bool saves : {true, false}) {

@@ -1,7 +1,7 @@
 #include "common/text_loading.h"
-#include "host/temp_dir.h"
 #include "host/workspace.h"
 #include "ide/buffer_text.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace wf {
 namespace {
 
-using test::TTempDir;
+using test::TTempFolder;
 
 // Writes every notification it hears into one shared log.
 struct TLog {
@@ -68,7 +68,7 @@ private:
 };
 
 TEST(HostWorkspace, FiresNotificationsInTheOrderAnIdeDoes) {
-    TTempDir dir;
+    TTempFolder dir;
     std::string unit = dir.File("Unit1.pas"), renamed = dir.File("Main.pas");
     test::WriteFile(unit, "unit Unit1;\r\n");
     THostWorkspace ws;
@@ -198,7 +198,7 @@ TEST(HostWorkspace, ServicesOfTheHost) {
 }
 
 TEST(HostWorkspace, OpensEncodedFilesAndReportsMissingOnes) {
-    TTempDir dir;
+    TTempFolder dir;
     std::string legacy = dir.File("Legacy.pas");
     test::WriteFile(legacy, "// Gr\xFC\xDF"
                             "e\r\n"); // Windows-1252
@@ -233,7 +233,7 @@ TEST(HostWorkspace, SavesEditsInTheEncodingTheFileWasReadIn) {
          std::string("\xFF\xFE/\0 \0\xC4\0\r\0\n\0/\0/\0 \0\xAC\x20\r\0\n\0", 24)},
     };
     for (const Case& c : cases) {
-        TTempDir dir;
+        TTempFolder dir;
         std::string file = dir.File("U.pas");
         test::WriteFile(file, c.before);
         THostWorkspace ws;
@@ -247,7 +247,7 @@ TEST(HostWorkspace, SavesEditsInTheEncodingTheFileWasReadIn) {
 }
 
 TEST(HostWorkspace, RefusesToSaveACharacterTheEncodingCannotHold) {
-    TTempDir dir;
+    TTempFolder dir;
     std::string file = dir.File("U.pas");
     test::WriteFile(file, "// \xC4\r\n");
     THostWorkspace ws;

@@ -1,5 +1,6 @@
 #include "common/text_loading.h"
 #include "lsp/positions.h"
+#include "support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -56,10 +57,8 @@ TEST(Positions, Windows1252FileCountsCharactersNotBytes) {
     // "s := 'Größe €';" in Windows-1252: ö, ß and € are one byte each on disk.
     const std::string bytes = "s := 'Gr\xF6\xDF"
                               "e \x80';\r\n";
-    auto path = std::filesystem::temp_directory_path() / "wf_lsp_cp1252.pas";
-    std::ofstream(path, std::ios::binary) << bytes;
-    LoadResult loaded = LoadTextFile(path.string());
-    std::filesystem::remove(path);
+    test::TTempFolder folder("positions");
+    LoadResult loaded = LoadTextFile(folder.Write("cp1252.pas", bytes));
     ASSERT_TRUE(loaded.decoded);
     ASSERT_EQ(loaded.decoded->encoding, SourceEncoding::Windows1252);
     std::string line = loaded.decoded->text.substr(0, loaded.decoded->text.find('\r'));

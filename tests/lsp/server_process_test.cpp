@@ -1,6 +1,7 @@
 // The real program on pipes: a client's session written to `wayfinder lsp`, its answers read
 // back through the framing a client uses.
 #include "lsp/message_framing.h"
+#include "support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,9 +47,9 @@ TEST(ServerProcess, ServesAScriptedSessionOverPipes) {
         Framed({{"jsonrpc", "2.0"}, {"id", 3}, {"method", "shutdown"}}) +
         Framed({{"jsonrpc", "2.0"}, {"method", "exit"}});
 
-    auto outPath = std::filesystem::temp_directory_path() /
-                   ("wf_lsp_session_" + std::to_string(::getpid()) + ".out");
-    std::string command = std::string(WF_WAYFINDER_BIN) + " lsp > " + outPath.string();
+    test::TTempFolder folder("lsp-session");
+    const std::string outPath = folder.File("session.out");
+    std::string command = std::string(WF_WAYFINDER_BIN) + " lsp > " + outPath;
     FILE* pipe = ::popen(command.c_str(), "w");
     ASSERT_NE(pipe, nullptr);
     ASSERT_EQ(std::fwrite(session.data(), 1, session.size(), pipe), session.size());
@@ -65,7 +66,6 @@ TEST(ServerProcess, ServesAScriptedSessionOverPipes) {
         if (m.contains("id") && m["id"].is_number()) byId[m["id"].get<int>()] = m;
         if (m.contains("error") && m["error"]["code"] == -32700) parseError = true;
     }
-    std::filesystem::remove(outPath);
     EXPECT_TRUE(parseError);
     ASSERT_TRUE(byId.count(1) && byId.count(2) && byId.count(3));
     EXPECT_EQ(byId[1]["result"]["capabilities"]["positionEncoding"], "utf-16");

@@ -1,16 +1,16 @@
-#include "host/temp_dir.h"
 #include "settings/config_store.h"
 #include "settings/rook_options.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace wf {
 namespace {
 
-using test::TTempDir;
+using test::TTempFolder;
 
 TEST(ConfigStore, StringListsAreCountAndNumberedValues) {
-    TTempDir dir;
+    TTempFolder dir;
     std::string file = dir.File("lists.ini");
     {
         TConfigStore store(std::make_unique<TIniStore>(file));
@@ -103,7 +103,7 @@ TEST(ConfigStore, EveryPropertyRoundTrips) {
         default: break;
         }
     }
-    TTempDir dir;
+    TTempFolder dir;
     {
         TConfigStore store(std::make_unique<TIniStore>(dir.File("o.ini")));
         store.WriteObject("Options", changed);

@@ -1,10 +1,10 @@
 #include "host/host_platform.h"
-#include "host/temp_dir.h"
 #include "settings/data_files.h"
 #include "settings/folders.h"
 #include "settings/preferences.h"
 #include "settings/rook_options.h"
 #include "settings/settings_store.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 namespace wf {
 namespace {
 
-using test::TTempDir;
+using test::TTempFolder;
 constexpr auto HKCU = TRegistryRoot::rrCurrentUser;
 
 struct TSettingsFixture : ::testing::Test {
-    TTempDir home;
+    TTempFolder home;
     std::vector<std::string> messages;
     THostFolders folders = THostFolders::UnderHome(home.Path(), home.Path() + "/prefix");
     std::unique_ptr<THostPlatform> NewPlatform() {

@@ -1,11 +1,11 @@
 #include "common/exceptions.h"
 #include "host/host_platform.h"
-#include "host/temp_dir.h"
 #include "settings/code_snippets.h"
 #include "settings/code_text_encoding.h"
 #include "settings/folders.h"
 #include "settings/settings_store.h"
 #include "settings/surround_templates.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 namespace wf {
 namespace {
 
-using test::TTempDir;
+using test::TTempFolder;
 
 // Settings folders below a temporary home, chosen through the host's home variable.
 struct TemplatesFixture : ::testing::Test {
-    TTempDir home;
+    TTempFolder home;
     std::vector<std::string> messages;
     std::unique_ptr<THostPlatform> platform;
     std::unique_ptr<TSettingsFolders> folders;

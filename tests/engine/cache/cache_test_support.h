@@ -4,6 +4,7 @@
 #include "engine/cache/cache_platform.h"
 #include "engine/cache/qor_module_cache.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -285,29 +286,6 @@ public:
 private:
     TParseGate& gate_;
     bool ignoreCancel_;
-};
-
-class TTempFolder {
-public:
-    TTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wf-cache-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TTempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::string path = File(name);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
 };
 
 inline std::string ReadFileText(const std::string& path) {

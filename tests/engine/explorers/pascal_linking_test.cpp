@@ -1,5 +1,6 @@
 #include "common/text.h"
 #include "parser_fixture.h"
+#include "support/outline_check.h"
 
 namespace wf::test {
 namespace {
@@ -25,22 +26,17 @@ TEST(PascalLinking, OverloadsLinkPairwiseBySignature) {
     EXPECT_EQ(strBar->ImplItem()->DeclItem(), strBar);
 }
 
+// The one implementation of that name is linked all the same, with an error at it.
 TEST(PascalLinking, SingleCandidateWithDifferentParametersLinksWithMessage) {
-    Parsed p = Parse(Unit("  TFoo = class\n    procedure Bar(X: string);\n  end;",
-                          "procedure TFoo.Bar(X: Integer);\nbegin\nend;"));
-    auto* bar = p.Get<TProcItem>("TFoo.Bar", Kinds(ckMethod));
-    ASSERT_NE(bar, nullptr);
-    EXPECT_NE(bar->ImplItem(), nullptr);
-    EXPECT_EQ(p.MessageTexts(0),
-              (std::vector<std::string>{"Associated method implementation with different parameter "
-                                        "list in line 8 col 1"}));
+    EXPECT_TRUE(OutlineMatches(Unit("  TFoo = class\n    procedure Bar(X: string);\n  end;",
+                                    "procedure TFoo.Bar(X: Integer);\nbegin\nend;"),
+                               "outline/linking/single_candidate_other_parameters.txt"));
 }
 
 TEST(PascalLinking, ImplementationMayOmitParameterList) {
-    Parsed p = Parse(Unit("  TFoo = class\n    function Bar(X: string): Integer;\n  end;",
-                          "function TFoo.Bar;\nbegin\nend;"));
-    EXPECT_EQ(p.Errors(), 0);
-    EXPECT_NE(p.Get<TProcItem>("TFoo.Bar", Kinds(ckMethod))->ImplItem(), nullptr);
+    EXPECT_TRUE(OutlineMatches(Unit("  TFoo = class\n    function Bar(X: string): Integer;\n  end;",
+                                    "function TFoo.Bar;\nbegin\nend;"),
+                               "outline/linking/implementation_without_parameters.txt"));
 }
 
 TEST(PascalLinking, MissingClassGivesStubClassAndStubMethods) {
@@ -60,13 +56,10 @@ TEST(PascalLinking, MissingClassGivesStubClassAndStubMethods) {
               (std::vector<std::string>{"Class TFoo interface not found in line 6 col 1"}));
 }
 
+// The implementation links to a stub declaration in its class, with a warning.
 TEST(PascalLinking, MethodWithoutDeclarationGetsStubInItsClass) {
-    Parsed p = Parse(Unit("  TFoo = class\n  end;", "procedure TFoo.Extra;\nbegin\nend;"));
-    auto* extra = p.Get<TMethodItem>("TFoo.Extra", Kinds(ckMethod));
-    ASSERT_NE(extra, nullptr);
-    EXPECT_TRUE(extra->Stub());
-    EXPECT_EQ(p.MessageTexts(1),
-              (std::vector<std::string>{"TFoo.Extra declaration not found in line 7 col 1"}));
+    EXPECT_TRUE(OutlineMatches(Unit("  TFoo = class\n  end;", "procedure TFoo.Extra;\nbegin\nend;"),
+                               "outline/linking/method_without_declaration.txt"));
 }
 
 TEST(PascalLinking, GenericClassesLinkThroughArityKeys) {

@@ -1,5 +1,7 @@
 // Recovery from text that is still being typed: a damaged declaration keeps the rest of the unit.
 #include "parser_fixture.h"
+#include "support/marked_text.h"
+#include "support/outline_check.h"
 
 #include <algorithm>
 
@@ -51,24 +53,25 @@ TEST(PascalRecovery, BrokenClassHeadingKeepsItsMembers) {
         {"class helper(TObject) fro TFoo", clHelper},
     };
     for (const Case& c : cases) {
-        const std::string text = std::string("unit U;\ninterface\ntype\n  TBase = ") + c.heading +
-                                 "\n    procedure Foo;\n  end;\n  TOther = class\n"
-                                 "    procedure Bar;\n  end;\nimplementation\n"
-                                 "procedure TOther.Bar;\nbegin\nend;\nend.\n";
-        Parsed p = Parse(text);
+        const TMarkedText unit =
+            ParseMarkedText(std::string("unit U;\ninterface\ntype\n  TBase = ") + c.heading +
+                            "\n    procedure Foo;\n⟦baseEnd⟧  end;\n  TOther = class\n"
+                            "⟦bar⟧    procedure Bar;\n  end;\nimplementation\n"
+                            "⟦barImpl⟧procedure TOther.Bar;\nbegin\nend;\n⟦end⟧end.\n");
+        Parsed p = Parse(unit.Text);
         SCOPED_TRACE(c.heading);
         auto* base = p.Get<TClassItem>("TBase");
         ASSERT_NE(base, nullptr);
         EXPECT_EQ(base->ClassKind(), c.kind);
-        EXPECT_EQ(base->EndLine(), 5);
+        EXPECT_EQ(base->EndLine(), unit.At("baseEnd").Line);
         ASSERT_NE(p.Find("TBase.Foo", Kinds(ckMethod)), nullptr);
         EXPECT_EQ(p.Find("Foo", Kinds(ckProcedure)), nullptr); // not a module routine
         auto* bar = p.Get<TProcItem>("TOther.Bar", Kinds(ckMethod));
         ASSERT_NE(bar, nullptr);
-        EXPECT_EQ(bar->LineNr(), 7);
+        EXPECT_EQ(bar->LineNr(), unit.At("bar").Line);
         ASSERT_NE(bar->ImplItem(), nullptr);
-        EXPECT_EQ(bar->ImplItem()->LineNr(), 10);
-        EXPECT_EQ(p.Module().EndLine(), 13);
+        EXPECT_EQ(bar->ImplItem()->LineNr(), unit.At("barImpl").Line);
+        EXPECT_EQ(p.Module().EndLine(), unit.At("end").Line);
         EXPECT_GE(p.Errors(), 1);
     }
 }
@@ -108,40 +111,36 @@ TEST(PascalRecovery, RoutineWithoutBodyAdoptsNothing) {
     const std::string first[] = {"procedure Foo;\n", "procedure TX.Foo; external;\n"};
     for (const std::string& bodiless : first) {
         SCOPED_TRACE(bodiless);
-        Parsed p = Parse("unit U;\ninterface\ntype\n  TX = class\n    procedure Foo;\n"
-                         "    procedure Bar;\n  end;\nimplementation\n" +
-                         bodiless +
-                         "procedure Local;\nbegin\nend;\nprocedure TX.Bar;\n"
-                         "  procedure Nested;\n  begin\n  end;\nbegin\nend;\nend.\n");
+        const TMarkedText unit = ParseMarkedText(
+            "unit U;\ninterface\ntype\n  TX = class\n    procedure Foo;\n"
+            "    procedure Bar;\n  end;\nimplementation\n" +
+            bodiless +
+            "⟦local⟧procedure Local;\nbegin\n⟦localEnd⟧end;\n⟦bar⟧procedure TX.Bar;\n"
+            "  procedure Nested;\n  begin\n  end;\nbegin\nend;\nend.\n");
+        Parsed p = Parse(unit.Text);
         auto* local = p.Get<TProcItem>("Local", Kinds(ckProcedure));
         ASSERT_NE(local, nullptr);
         EXPECT_EQ(local->Owner(), &p.Module());
-        EXPECT_EQ(local->LineNr(), 9);
-        EXPECT_EQ(local->BodyEndLine(), 11);
+        EXPECT_EQ(local->LineNr(), unit.At("local").Line);
+        EXPECT_EQ(local->BodyEndLine(), unit.At("localEnd").Line);
         auto* bar = p.Get<TProcItem>("TX.Bar", Kinds(ckMethod));
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(bar->ImplItem(), nullptr);
-        EXPECT_EQ(bar->ImplItem()->LineNr(), 12);
+        EXPECT_EQ(bar->ImplItem()->LineNr(), unit.At("bar").Line);
         // Local routines of a routine with a body stay its own.
         EXPECT_EQ(bar->ImplItem()->ChildCount(), 1);
         ExpectChildrenInsideParents(p.Module());
     }
 }
 
+// The outline shows each property ending on its own line with an empty specifier, the method
+// between them kept, and the next class after the one that was broken.
 TEST(PascalRecovery, HalfTypedPropertySpecifierLeavesTheKeyword) {
-    Parsed p = Parse("unit U;\ninterface\ntype\n  TX = class\n    property P: Integer read\n"
-                     "    procedure D;\n    property Q: Integer write\n  end;\n"
-                     "  TY = class\n  end;\nimplementation\nend.\n");
-    auto* prop = p.Get<TPropertyItem>("TX.P");
-    ASSERT_NE(prop, nullptr);
-    EXPECT_EQ(prop->ReadSpec(), "");
-    EXPECT_EQ(prop->EndLine(), 4);
-    EXPECT_NE(p.Find("TX.D", Kinds(ckMethod)), nullptr);
-    auto* q = p.Get<TPropertyItem>("TX.Q");
-    ASSERT_NE(q, nullptr);
-    EXPECT_EQ(q->WriteSpec(), "");
-    EXPECT_EQ(p.Get<TClassItem>("TX")->EndLine(), 7);
-    EXPECT_NE(p.Find("TY", Kinds(ckClass)), nullptr);
+    EXPECT_TRUE(OutlineMatches("unit U;\ninterface\ntype\n  TX = class\n"
+                               "    property P: Integer read\n    procedure D;\n"
+                               "    property Q: Integer write\n  end;\n"
+                               "  TY = class\n  end;\nimplementation\nend.\n",
+                               "outline/recovery/half_typed_property.txt"));
 }
 
 TEST(PascalRecovery, ItemsOpenAtTheEndOfTheTextRunToIt) {
@@ -164,30 +163,21 @@ TEST(PascalRecovery, ItemsOpenAtTheEndOfTheTextRunToIt) {
     }
 }
 
+// Each member's visibility in the outline is the one its kind of type gives it: a record's
+// protected is private and its published public, an object's public is the default one, a
+// helper's strict private is private; the visibility heading keeps the keyword as written.
 TEST(PascalRecovery, MembersStoreTheVisibilityOfTheirKindOfType) {
-    Parsed p = Parse("unit U;\ninterface\ntype\n"
-                     "  TRec = record\n  protected\n    A: Integer;\n  published\n    B: Integer;\n"
-                     "  end;\n"
-                     "  TObj = object\n  public\n    C: Integer;\n  protected\n    D: Integer;\n"
-                     "  end;\n"
-                     "  THelp = class helper for TObject\n  strict private\n    procedure E;\n"
-                     "  end;\n"
-                     "  TCls = class\n  strict private\n    F: Integer;\n  end;\n"
-                     "implementation\nend.\n");
-    const std::pair<const char*, TVisibility> cases[] = {
-        {"TRec.A", scPrivate}, {"TRec.B", scPublic},   {"TObj.C", scDefault},
-        {"TObj.D", scPrivate}, {"THelp.E", scPrivate}, {"TCls.F", scStrictPrivate},
-    };
-    for (const auto& [name, visibility] : cases) {
-        TCodeItem* item = p.Find(name);
-        ASSERT_NE(item, nullptr) << name;
-        EXPECT_EQ(item->Visibility(), visibility) << name;
-    }
-    // The heading keeps the keyword as written.
-    auto* rec = p.Get<TClassItem>("TRec");
-    ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(rec->Child(0)->Kind(), ckVisibility);
-    EXPECT_EQ(rec->Child(0)->Visibility(), scProtected);
+    EXPECT_TRUE(OutlineMatches(
+        "unit U;\ninterface\ntype\n"
+        "  TRec = record\n  protected\n    A: Integer;\n  published\n    B: Integer;\n"
+        "  end;\n"
+        "  TObj = object\n  public\n    C: Integer;\n  protected\n    D: Integer;\n"
+        "  end;\n"
+        "  THelp = class helper for TObject\n  strict private\n    procedure E;\n"
+        "  end;\n"
+        "  TCls = class\n  strict private\n    F: Integer;\n  end;\n"
+        "implementation\nend.\n",
+        "outline/recovery/visibility_by_kind_of_type.txt"));
 }
 
 TEST(PascalRecovery, UsesClauseHoldsTheUnitsOfEveryBranch) {
