@@ -121,7 +121,9 @@ TEST(CommandTableTest, DefaultShortcutsAsWritten) {
         listed.insert(name);
     }
     for (const TCommandInfo& c : CommandTable()) {
-        if (!listed.count(c.Name)) EXPECT_EQ(c.DefaultShortCut, 0) << c.Name;
+        if (!listed.count(c.Name)) {
+            EXPECT_EQ(c.DefaultShortCut, 0) << c.Name;
+        }
     }
     EXPECT_EQ(FindCommand("QorGlobalHistoryAction")->DefaultShortCut, 0x4000 + 0xC0);
 }

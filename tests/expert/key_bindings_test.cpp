@@ -1,7 +1,7 @@
 #include "expert/command_table.h"
 #include "expert/key_bindings.h"
 #include "host/file_registry.h"
-#include "host/temp_dir.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ const std::string kKey = "Software\\Vellum\\Rook\\11.0";
 const std::string kIde = "BDS 12";
 
 struct KeyBindingsTest : ::testing::Test {
-    test::TTempDir dir;
+    test::TTempFolder dir{"key-bindings"};
     TFileRegistry registry{dir.File("hkcu.ini"), dir.File("hklm.ini")};
     TQorKeyBindings bindings = TQorKeyBindings::ForCommandTable();
     std::string Caption(const std::string& name) { return FindCommand(name)->Caption; }

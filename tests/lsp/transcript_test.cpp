@@ -10,7 +10,7 @@
 // a new server over the same folder, and "expectRegistry" checks the values saved in it.
 #include "host/file_registry.h"
 #include "host/host_platform.h"
-#include "host/temp_dir.h"
+#include "support/temp_folder.h"
 #include "lsp/language_server.h"
 
 #include <filesystem>
@@ -87,7 +87,7 @@ TEST_P(Transcript, ServerAnswersAsRecorded) {
     std::ifstream file(std::string(WF_TEST_DATA_DIR "/lsp/") + GetParam() + ".json");
     ASSERT_TRUE(file) << GetParam();
     const json transcript = json::parse(file);
-    test::TTempDir home;
+    test::TTempFolder home{"lsp-transcript"};
     const THostFolders folders = THostFolders::UnderHome(home.Path());
     std::unique_ptr<THostPlatform> platform;
     auto newServer = [&] {
