@@ -2,10 +2,10 @@
 
 #include "common/exceptions.h"
 #include "common/text.h"
-#include "editing/edit_synchronizer.h"
-#include "editing/pascal_module_editor.h"
-#include "editing/sorting_hints.h"
-#include "editing/string_list.h"
+#include "editing/framework/string_list.h"
+#include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/sorting/sorting_hints.h"
+#include "editing/sync/edit_synchronizer.h"
 #include "engine/model/module_item.h"
 
 #include <algorithm>
