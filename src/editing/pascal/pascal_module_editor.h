@@ -1,10 +1,14 @@
 #pragma once
-// The module editor for Delphi units: member sorting and rearranging, and the layout helpers of
-// new routines.
-#include "common/exceptions.h"
+// The module editor for Delphi units. Its operations are defined by subject: sorting and
+// rearranging in sorting/pascal_class_sorting.cpp, new routines, declarations, members and local
+// variables in generation/pascal_source_generation.cpp, uses clauses in
+// uses/pascal_uses_clauses.cpp; each of those headers declares what its file adds besides them.
 #include "editing/framework/module_editor.h"
 #include "editing/framework/module_editor_options.h"
+#include "editing/pascal/generation/pascal_source_generation.h"
+#include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sorting_options.h"
+#include "editing/pascal/uses/pascal_uses_clauses.h"
 
 #include <functional>
 #include <string>
@@ -19,27 +23,6 @@ class TUsesClause;
 struct TUsesClauseText;
 
 class IUnitResolver;
-
-// What happens to units that the implementation no longer needs.
-enum TAutoFixMode { afmConfirm, afmEnabled, afmDisabled };
-
-struct TUsesCompletion {
-    std::vector<std::string> Added, Removed;
-    // Units moved from the implementation clause up to the interface clause.
-    std::vector<std::string> Moved;
-    // One message per name that several units declare and none of them is used.
-    std::vector<std::string> Ambiguous;
-};
-
-// Flags of Rearrange.
-inline constexpr int kRearrangeDeclarations = 1;
-inline constexpr int kRearrangeImplementations = 2;
-inline constexpr int kRegenerateDeclarations = 4;
-
-class ENothingToArrange : public EVlmToolsException {
-public:
-    ENothingToArrange();
-};
 
 // The editing options registered for Pascal; nothing beyond the common ones.
 class TPascalEditorOptions : public TModuleEditorOptions {};
@@ -148,28 +131,5 @@ private:
 
 // Registers the Pascal editor and its options class.
 void RegisterPascalEditor();
-
-// Units have an interface and an implementation section; programs, libraries and packages have
-// neither (and one uses clause).
-bool HasInterfaceSection(const TModuleItem& module);
-// A method made only to hold an implementation without a declaration.
-bool IsStubMember(const TCodeItem& item);
-// True when the class holds nested types (or a type section).
-bool HasNestedTypes(const TCodeItem& cls);
-// True for a packed type: its fields are a binary layout, so a sort never reorders them.
-bool HasFixedFieldOrder(const TCodeItem& cls);
-// Puts the instance fields of `sorted` back in their order in `source` (the same members),
-// leaving every other member where the sort put it.
-void KeepFieldOrder(std::vector<TCodeItem*>& sorted, const std::vector<TCodeItem*>& source);
-// True when the record has a variant part.
-bool HasVariantPart(const TCodeItem& cls);
-// The members that a sort orders: every child but visibility keywords and field sections.
-std::vector<TCodeItem*> SortableMembers(const TCodeItem& cls);
-// The implementations of the class's declared methods, in source order.
-std::vector<TCodeItem*> ClassImplementations(const TCodeItem& cls);
-// The routines declared in the module's interface section, in source order.
-std::vector<TCodeItem*> InterfaceRoutines(const TModuleItem& module);
-// The implementations of the given routine declarations, in source order.
-std::vector<TCodeItem*> RoutineImplementations(const std::vector<TCodeItem*>& declarations);
 
 } // namespace wf

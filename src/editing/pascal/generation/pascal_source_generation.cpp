@@ -1,8 +1,11 @@
 // Writing new routines, declarations and members of Delphi units: where they go, what surrounds
 // them and how they are laid out.
+#include "editing/pascal/generation/pascal_source_generation.h"
+
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
+#include "editing/framework/string_list.h"
 #include "editing/framework/text_helpers.h"
 #include "editing/pascal/generation/source_generation_messages.h"
 #include "editing/pascal/pascal_module_editor.h"
@@ -11,6 +14,7 @@
 #include "engine/model/proc_items.h"
 #include "engine/model/type_items.h"
 #include "engine/tokens/param_list.h"
+#include "settings/macro_expander.h"
 
 #include <algorithm>
 #include <array>
@@ -590,6 +594,38 @@ void TPascalModuleEditor::AddLocalVarLine(TProcItem& routine, const std::string&
     }
     Scratch().Add(Format("%s%s: %s;", declIndent, name, type));
     InsertScratch(nullptr, insertAt, true);
+}
+
+bool TPascalModuleEditor::IsBlankLine(int line) const {
+    std::string text;
+    if (!GetLine(line, text)) return false;
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
+}
+
+std::vector<std::string> TPascalModuleEditor::WrapBody(const std::string& body) const {
+    TStringList lines;
+    lines.SetText(body);
+    std::vector<std::string> out{"begin"};
+    if (lines.Empty()) lines.Add("");
+    const std::string indent(size_t(Options().BlockIndention()), ' ');
+    for (const std::string& l : lines.Lines()) out.push_back(l.empty() ? l : indent + l);
+    out.push_back("end;");
+    return out;
+}
+
+std::string TPascalModuleEditor::DefaultBody(const TCodeItem& item) const {
+    std::string body;
+    if (auto* proc = dynamic_cast<const TProcItem*>(&item))
+        if (proc->MethodKind() == mkFunction || proc->MethodKind() == mkOperator)
+            body = "Result := ;";
+    if (Options().AddToDoItem()) {
+        // The expander reads every spelling the templates allow ("<! location !>" too) and leaves
+        // macros it does not know as written.
+        std::string todo = std::string(
+            TrimRightView(ExpandMacros(Options().ToDoText(), {"Location=" + item.Name()})));
+        body = body.empty() ? todo : body + "\r\n" + todo;
+    }
+    return body;
 }
 
 } // namespace wf

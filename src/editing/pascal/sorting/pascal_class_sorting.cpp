@@ -1,3 +1,5 @@
+#include "editing/pascal/sorting/pascal_class_sorting.h"
+
 #include "editing/pascal/pascal_module_editor.h"
 
 #include "common/exceptions.h"
@@ -11,7 +13,6 @@
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
 #include "engine/model/type_items.h"
-#include "settings/macro_expander.h"
 
 #include <algorithm>
 
@@ -130,14 +131,6 @@ std::vector<TCodeItem*> RoutineImplementations(const std::vector<TCodeItem*>& de
     }
     std::stable_sort(impls.begin(), impls.end(), ByPosition);
     return impls;
-}
-
-TPascalModuleEditor::TPascalModuleEditor(TModuleItem* module, TEditSynchronizer& synchronizer,
-                                         TEditorInterface* view)
-    : TModuleEditor(module, synchronizer, view) {}
-
-const TPascalSortingOptions& TPascalModuleEditor::SortingOptions() const {
-    return sorting_ ? *sorting_ : PascalSortingOptions();
 }
 
 void TPascalModuleEditor::CheckCanRearrange(const TCodeItem& item) const {
@@ -312,47 +305,6 @@ void TPascalModuleEditor::RearrangeModuleDeclarations(const std::vector<TCodeIte
     const int last = byLine.back()->EndLine();
     Scratch().Assign(std::move(block));
     ReplaceLines(nullptr, first, false, last - first + 1);
-}
-
-bool TPascalModuleEditor::IsBlankLine(int line) const {
-    std::string text;
-    if (!GetLine(line, text)) return false;
-    return IsBlankText(text);
-}
-
-std::vector<std::string> TPascalModuleEditor::WrapBody(const std::string& body) const {
-    TStringList lines;
-    lines.SetText(body);
-    std::vector<std::string> out{"begin"};
-    if (lines.Empty()) lines.Add("");
-    const std::string indent(size_t(Options().BlockIndention()), ' ');
-    for (const std::string& l : lines.Lines()) out.push_back(l.empty() ? l : indent + l);
-    out.push_back("end;");
-    return out;
-}
-
-std::string TPascalModuleEditor::DefaultBody(const TCodeItem& item) const {
-    std::string body;
-    if (auto* proc = dynamic_cast<const TProcItem*>(&item))
-        if (proc->MethodKind() == mkFunction || proc->MethodKind() == mkOperator)
-            body = "Result := ;";
-    if (Options().AddToDoItem()) {
-        // The expander reads every spelling the templates allow ("<! location !>" too) and leaves
-        // macros it does not know as written.
-        std::string todo = std::string(
-            TrimRightView(ExpandMacros(Options().ToDoText(), {"Location=" + item.Name()})));
-        body = body.empty() ? todo : body + "\r\n" + todo;
-    }
-    return body;
-}
-
-void RegisterPascalEditor() {
-    TModuleEditorOptions::RegisterOptionsClass(
-        lanPascal, [] { return std::make_unique<TPascalEditorOptions>(); });
-    TModuleEditorRegistry::Register(lanPascal,
-                                    [](TModuleItem* m, TEditSynchronizer& s, TEditorInterface* v) {
-                                        return std::make_unique<TPascalModuleEditor>(m, s, v);
-                                    });
 }
 
 } // namespace wf

@@ -1,4 +1,5 @@
-// Editing the uses clauses of a Delphi unit: formatting, adding, removing and moving units.
+#include "editing/pascal/uses/pascal_uses_clauses.h"
+
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"

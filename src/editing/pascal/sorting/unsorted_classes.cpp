@@ -1,4 +1,4 @@
-#include "class_sorting.h"
+#include "editing/pascal/sorting/unsorted_classes.h"
 
 #include "common/exceptions.h"
 #include "common/text.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace wf::cli {
+namespace wf {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::vector<TSortRefusal> TrySortUnsortedClasses(const std::string& text, TModul
     return SortUnsortedClasses(module, editor);
 }
 
-} // namespace wf::cli
+} // namespace wf

@@ -7,11 +7,9 @@
 #include <vector>
 
 namespace wf {
+
 class TModuleItem;
 class TPascalModuleEditor;
-} // namespace wf
-
-namespace wf::cli {
 
 struct TSortRefusal {
     std::string Name; // the class, or the module for the module level
@@ -30,4 +28,4 @@ std::vector<TSortRefusal> SortUnsortedClasses(TModuleItem& module, TPascalModule
 // answers what a sort of the file would refuse, without writing anything.
 std::vector<TSortRefusal> TrySortUnsortedClasses(const std::string& text, TModuleItem& module);
 
-} // namespace wf::cli
+} // namespace wf
