@@ -258,6 +258,10 @@ void TModuleEditor::SelectedLines(int& startLine, int& endLine) {
 void TModuleEditor::DuplicateLines() {
     int start = 0, end = 0;
     SelectedLines(start, end);
+    DuplicateLines(start, end);
+}
+
+void TModuleEditor::DuplicateLines(int start, int end) {
     BeginEdit(false, true);
     std::vector<std::string> copy;
     for (int i = start; i <= end; ++i) {
@@ -273,6 +277,10 @@ void TModuleEditor::DuplicateLines() {
 void TModuleEditor::ReverseLines() {
     int start = 0, end = 0;
     SelectedLines(start, end);
+    ReverseLines(start, end);
+}
+
+void TModuleEditor::ReverseLines(int start, int end) {
     if (end <= start) throw EVlmToolsException(msg::kSelectLinesToReverse);
     BeginEdit(false, true);
     std::vector<std::string> reversed;

@@ -103,8 +103,12 @@ public:
     // there, and records the lines as member lines.
     void InsertItemsText(std::vector<TCodeItem*> items,
                          const std::function<std::string(const TCodeItem&)>& textOf);
+    // On the view's selected lines (the cursor line when nothing is selected).
     void DuplicateLines();
     void ReverseLines();
+    // On lines [startLine, endLine].
+    void DuplicateLines(int startLine, int endLine);
+    void ReverseLines(int startLine, int endLine);
 
     // --- Access
     TStringList* Lines() const { return lines_; }
