@@ -27,7 +27,8 @@ struct TRefactoringRequest {
     // The last line of the selection; below At.Line (the default) means no selection.
     int SelectionEndLine = -1;
     std::map<std::string, std::string> Arguments;
-    // The sorting options the sorts follow; null for the program's Pascal options.
+    // The sorting options the checks judge by (the apply step follows its editor's own); null for
+    // the program's Pascal options.
     const TPascalSortingOptions* Sorting = nullptr;
 
     // The argument's text, empty when it was not given.
