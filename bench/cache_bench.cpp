@@ -48,6 +48,7 @@ size_t ResidentBytes() {
 // No editor, no registry: the cache reads every file from disk.
 class TBenchPlatform : public wf::ICachePlatform {
 public:
+    wf::ICacheFiles& Files() override { return files_; }
     wf::TCacheOptions Options() const override {
         wf::TCacheOptions o;
         o.ProjectOpenDelay = 0;
@@ -55,6 +56,9 @@ public:
         o.UsePackageInfo = false;
         return o;
     }
+
+private:
+    wf::THostCacheFiles files_;
 };
 
 } // namespace

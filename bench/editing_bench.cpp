@@ -1,9 +1,9 @@
 // Times single-line insertions through a module editor into a large unit with its parsed model:
 // every insertion shifts the model's lines, the line markers and the edit result in place, as a
 // command does. Prints the total time and checks that the model still points at the right text.
-#include "editing/edit_synchronizer.h"
-#include "editing/editor_interface.h"
-#include "editing/module_editor.h"
+#include "editing/framework/module_editor.h"
+#include "editing/sync/edit_synchronizer.h"
+#include "editing/views/editor_interface.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 

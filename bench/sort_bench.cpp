@@ -1,9 +1,9 @@
 // Sorting a 5,000-line unit with 50 classes end to end: parse, sort every class, write the file.
 #include "common/text_loading.h"
-#include "editing/edit_synchronizer.h"
-#include "editing/pascal_module_editor.h"
-#include "editing/sorting_hints.h"
-#include "editing/string_list.h"
+#include "editing/framework/string_list.h"
+#include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/sorting/sorting_hints.h"
+#include "editing/sync/edit_synchronizer.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 

@@ -3,7 +3,7 @@
 #include "common/folder_files.h"
 #include "common/text.h"
 #include "common/text_loading.h"
-#include "editing/pascal_module_editor.h"
+#include "editing/pascal/pascal_module_editor.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"

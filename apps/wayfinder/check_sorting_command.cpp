@@ -1,12 +1,13 @@
 #include "check_sorting_command.h"
 
-#include "class_sorting.h"
-#include "common/format.h"
 #include "diagnostics.h"
 #include "edit_session.h"
-#include "editing/sorting_hints.h"
-#include "editing/sorting_messages.h"
-#include "editing/sorting_options.h"
+
+#include "common/format.h"
+#include "editing/pascal/sorting/sorting_hints.h"
+#include "editing/pascal/sorting/sorting_messages.h"
+#include "editing/pascal/sorting/sorting_options.h"
+#include "editing/pascal/sorting/unsorted_classes.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 #include "host/ordered_runner.h"

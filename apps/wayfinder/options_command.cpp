@@ -1,8 +1,8 @@
 #include "options_command.h"
 
 #include "edit_session.h"
-#include "editing/module_editor_options.h"
-#include "editing/sorting_options.h"
+#include "editing/framework/module_editor_options.h"
+#include "editing/pascal/sorting/sorting_options.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>

@@ -3,7 +3,7 @@
 #include "common/folder_files.h"
 #include "common/text.h"
 #include "common/text_loading.h"
-#include "editing/unit_resolver.h"
+#include "editing/pascal/uses/unit_resolver.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"

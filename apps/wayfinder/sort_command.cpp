@@ -1,8 +1,9 @@
 #include "sort_command.h"
 
-#include "class_sorting.h"
 #include "diagnostics.h"
 #include "edit_session.h"
+
+#include "editing/pascal/sorting/unsorted_classes.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>

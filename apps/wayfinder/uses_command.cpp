@@ -5,11 +5,11 @@
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
-#include "editing/pascal_editor_service.h"
-#include "editing/pascal_module_editor.h"
-#include "editing/sorting_options.h"
-#include "editing/unit_resolver.h"
-#include "editing/uses_clause_normalizer.h"
+#include "editing/pascal/pascal_editor_service.h"
+#include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/sorting/sorting_options.h"
+#include "editing/pascal/uses/unit_resolver.h"
+#include "editing/pascal/uses/uses_clause_normalizer.h"
 #include "engine/model/module_item.h"
 
 #include <CLI/CLI.hpp>

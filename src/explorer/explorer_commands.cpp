@@ -1,9 +1,9 @@
 #include "explorer/explorer_commands.h"
 
 #include "common/exceptions.h"
-#include "editing/pascal_entity_copier.h"
-#include "editing/pascal_module_editor.h"
-#include "editing/sorting_hints.h"
+#include "editing/pascal/copy/pascal_entity_copier.h"
+#include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/sorting/sorting_hints.h"
 #include "engine/model/member_items.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"

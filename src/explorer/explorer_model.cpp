@@ -1,6 +1,6 @@
 #include "explorer/explorer_model.h"
 
-#include "editing/sorting_hints.h"
+#include "editing/pascal/sorting/sorting_hints.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
 #include "engine/model/type_items.h"

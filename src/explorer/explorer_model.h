@@ -2,7 +2,7 @@
 // The explorer window without its widgets: the tree of the current module's containers and the
 // member list of the selected one, rebuilt after every re-parse while the user's expansion,
 // selection and scroll position survive, and kept in step with the editor position.
-#include "editing/display_cache.h"
+#include "editing/display/display_cache.h"
 #include "engine/model/messages_item.h"
 #include "explorer/explorer_options.h"
 #include "explorer/members_view_builder.h"

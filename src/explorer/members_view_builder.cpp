@@ -1,6 +1,6 @@
 #include "explorer/members_view_builder.h"
 
-#include "editing/sort_order.h"
+#include "editing/pascal/sorting/sort_order.h"
 #include "engine/model/member_items.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"

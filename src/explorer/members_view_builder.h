@@ -2,7 +2,7 @@
 // Fills the member list of the container selected in the explorer tree: its members under the
 // kind, visibility and search filters in the chosen order, the messages of a messages node, or
 // the matches of the module search. Rows go to a display cache, which also orders them.
-#include "editing/display_cache.h"
+#include "editing/display/display_cache.h"
 #include "engine/model/model_types.h"
 #include "explorer/explorer_options.h"
 #include "settings/rook_options.h"

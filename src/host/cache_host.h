@@ -5,6 +5,7 @@
 // as the cache's IDE events. The cache itself (src/engine/cache) knows none of these.
 #include "engine/cache/cache_platform.h"
 #include "engine/cache/qor_module_cache.h"
+#include "host/cache_files_host.h"
 #include "host/cache_host_options.h"
 #include "ide/host_services.h"
 #include "settings/folders.h"
@@ -54,6 +55,7 @@ public:
     THostCachePlatform(IHostServices& host, ISettingsPlatform* settings,
                        TCacheSettingsSource source = GlobalCacheSettings());
 
+    ICacheFiles& Files() override { return files_; }
     TCacheOptions Options() const override;
     TCacheDebugSwitches DebugSwitches() const override;
     bool IsFileOpen(const std::string& fileName) override { return FindBuffer(fileName); }
@@ -93,6 +95,7 @@ private:
 
     IHostServices& host_;
     ISettingsPlatform* settings_;
+    THostCacheFiles files_;
     TCacheSettingsSource source_;
     // Editor ages by upper-cased file name; a buffer never changed has age -2.
     std::map<std::string, int64_t> ages_;

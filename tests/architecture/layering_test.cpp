@@ -23,7 +23,7 @@ struct TLayer {
 const std::vector<TLayer> kLayers = {
     {"common", 0, true, false, false},        {"engine/tokens", 1, false, false, false},
     {"engine/model", 2, false, false, false}, {"engine/explorers", 3, false, false, false},
-    {"engine/cache", 4, true, false, true},   {"settings", 5, true, false, false},
+    {"engine/cache", 4, false, false, true},  {"settings", 5, true, false, false},
     {"ide", 6, false, false, false},          {"expert", 6, false, false, false},
     {"host", 7, true, true, true},
     {"editing", 7, false, false, false},      {"analysis", 7, true, false, false},
@@ -38,7 +38,7 @@ const std::regex kFileAccess(
     R"(copy_file|file_size|last_write_time|status|symlink_status|temp_directory_path|)"
     R"(permissions|resize_file|equivalent|read_symlink)\b|\bf(open|read|write)\s*\(|)"
     R"(\b(std::)?[io]?fstream\b|\b(LoadTextFile|ReadFileBytes|WriteFileAtomic)\s*\(|)"
-    R"(\b(load_file|save_file)\s*\()");
+    R"(\b(load_file|save_file)\s*\(|\b[lf]?stat\s*\()");
 const std::regex kEnvironment(R"(\b(getenv|secure_getenv|setenv|unsetenv|putenv|environ)\b)");
 const std::regex kThreads(R"(\bstd::(thread|jthread|async)\b|\bpthread_create\b)");
 const std::regex kInclude(R"(^\s*#\s*include\s*"([a-z_]+)/([a-z_]+)/?)");
@@ -97,6 +97,9 @@ TEST(ArchitectureTest, RulesCatchEachKindOfOffence) {
         {"host", "    const char* home = std::getenv(\"HOME\");", false},
         {"explorer", "    std::thread worker([] {});", true},
         {"engine/cache", "    thread_ = std::thread(&Run);", false},
+        {"engine/cache", "    if (::stat(name.c_str(), &st) != 0) return -1;", true},
+        {"engine/cache", "    doc.load_file(name.c_str());", true},
+        {"engine/cache", "    for (auto& e : std::filesystem::directory_iterator(dir, ec))", true},
         {"editing", "    // no std::thread here, only a comment", false},
     };
     for (const Case& c : cases)

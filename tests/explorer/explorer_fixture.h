@@ -1,6 +1,6 @@
 #pragma once
 // An explorer over a parsed unit, with options of its own, and the tree as indented text.
-#include "editing/pascal_unit_fixture.h"
+#include "editing/pascal/pascal_unit_fixture.h"
 #include "explorer/explorer_model.h"
 
 #include <memory>

@@ -2,6 +2,8 @@
 // What the module cache needs from its surroundings. The cache lives in the engine and never
 // sees the host or the settings; an adapter of the host implements these interfaces (see
 // host/cache_host.h), and tests give their own.
+#include "engine/cache/cache_files.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -54,12 +56,16 @@ struct TEditorText {
     int64_t Age = -1;
 };
 
-// The IDE and the machine, as the cache sees them. Main thread only. Every operation has a
-// harmless default (nothing open, no options, no registry), so a platform overrides only what
-// it has.
+// The IDE and the machine, as the cache sees them. Main thread only. Every operation but Files
+// has a harmless default (nothing open, no options, no registry), so a platform overrides only
+// what it has.
 class ICachePlatform {
 public:
     virtual ~ICachePlatform() = default;
+
+    // The disk; the one operation without a default, because the cache cannot work without it.
+    // The object it answers must outlive the cache and may be used from any thread.
+    virtual ICacheFiles& Files() = 0;
 
     virtual TCacheOptions Options() const { return {}; }
     virtual TCacheDebugSwitches DebugSwitches() const { return {}; }

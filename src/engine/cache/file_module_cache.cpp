@@ -32,7 +32,7 @@ void TFileModuleCache::Start() {
     if (started_ || shutDown_) return;
     if (persistModuleInfo_) {
         std::string file = platform_.KnownModulesFile(), error;
-        if (!file.empty() && !knownModules_.Load(file, error))
+        if (!file.empty() && !knownModules_.Load(platform_.Files(), file, error))
             platform_.ShowMessage("Cannot read " + file + ": " + error);
     }
     if (platform_.DebugSwitches().FileSyncCheck) StartFileSyncTimer(kFileSyncRest);
@@ -82,7 +82,7 @@ bool TFileModuleCache::IsExcluded(const std::string& fileName) const {
 
 bool TFileModuleCache::CanCacheFile(const std::string& fileName) {
     if (!TModuleCache::CanCacheFile(fileName) || IsExcluded(fileName)) return false;
-    return DiskFileAge(fileName) != kUnknownFileAge || IsFileOpen(fileName);
+    return platform_.Files().FileAge(fileName) != kUnknownFileAge || IsFileOpen(fileName);
 }
 
 void TFileModuleCache::LoadExclusionList() {
@@ -136,13 +136,13 @@ bool TFileModuleCache::WriteEditorText(const std::string& fileName, const std::s
 
 std::string TFileModuleCache::FileText(const std::string& fileName) {
     if (auto editor = platform_.EditorText(fileName)) return std::move(editor->Text);
-    return ReadSourceFile(fileName).Text;
+    return ReadSourceFile(platform_.Files(), fileName).Text;
 }
 
 TSourceText TFileModuleCache::TakeSourceText(TModuleInfo& module) {
     TEditorText editor;
     if (EditorTextOf(module, editor)) return TSourceText{std::move(editor.Text), editor.Age, false};
-    return ReadSourceFile(module.ModuleName());
+    return ReadSourceFile(platform_.Files(), module.ModuleName());
 }
 
 void TFileModuleCache::CheckFileAge(TModuleInfo& module) {
@@ -150,7 +150,7 @@ void TFileModuleCache::CheckFileAge(TModuleInfo& module) {
     TModuleState state = module.State();
     if (state < misQueued || state == misRemoved) return;
     std::string name = module.ModuleName();
-    int64_t age = IsFileOpen(name) ? EditorFileAge(name) : DiskFileAge(name);
+    int64_t age = IsFileOpen(name) ? EditorFileAge(name) : platform_.Files().FileAge(name);
     if (age != module.FileAge()) SetState(module, misStale);
 }
 
@@ -191,7 +191,7 @@ bool TFileModuleCache::SaveKnownModules(std::string& error) {
     for (TModuleInfo* m : modules_)
         if (m->State() == misCurrent)
             knownModules_.Update(m->Language(), m->ModuleName(), *m->Model());
-    return knownModules_.Save(file, error);
+    return knownModules_.Save(platform_.Files(), file, error);
 }
 
 std::vector<std::string> TFileModuleCache::ListTypes(TSourceLanguageKind language,

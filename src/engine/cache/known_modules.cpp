@@ -1,13 +1,13 @@
 #include "engine/cache/known_modules.h"
 
 #include "common/text.h"
+#include "engine/cache/cache_files.h"
 #include "engine/model/module_item.h"
 #include "engine/model/type_items.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <sstream>
 
 namespace wf {
@@ -94,12 +94,13 @@ void TKnownModulesCache::Clear() {
     packageModules_.clear();
 }
 
-bool TKnownModulesCache::Load(const std::string& fileName, std::string& error) {
+bool TKnownModulesCache::Load(ICacheFiles& files, const std::string& fileName, std::string& error) {
     Clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) return true;
+    if (!files.Exists(fileName)) return true;
+    std::string bytes;
+    if (!files.ReadBytes(fileName, bytes, error)) return false;
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_file(fileName.c_str());
+    pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
         error = parsed.description();
         return false;
@@ -131,14 +132,13 @@ bool TKnownModulesCache::Load(const std::string& fileName, std::string& error) {
     return true;
 }
 
-bool TKnownModulesCache::Save(const std::string& fileName, std::string& error) const {
+bool TKnownModulesCache::Save(ICacheFiles& files, const std::string& fileName,
+                              std::string& error) const {
     pugi::xml_document doc;
     pugi::xml_node modules = doc.append_child("modulecache").append_child("modules");
     for (const TKnownModulesList& list : lists_)
         for (const TKnownModule& m : list) {
-            std::error_code ec;
-            if (m.Types.empty() && !m.Disabled && !std::filesystem::exists(m.FileName, ec))
-                continue;
+            if (m.Types.empty() && !m.Disabled && !files.Exists(m.FileName)) continue;
             pugi::xml_node node = modules.append_child("module");
             node.append_attribute("name") = m.FileName.c_str();
             node.append_attribute("language") = LanguageWord(m.Language);
@@ -159,9 +159,10 @@ bool TKnownModulesCache::Save(const std::string& fileName, std::string& error) c
         node.append_attribute("name") = p.c_str();
         node.append_attribute("disabled") = "false";
     }
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
-    if (!doc.save_file(fileName.c_str(), "  ")) {
+    std::ostringstream xml;
+    doc.save(xml, "  ");
+    std::string reason;
+    if (!files.WriteBytes(fileName, xml.str(), reason)) {
         error = "Cannot write " + fileName;
         return false;
     }

@@ -10,6 +10,8 @@
 
 namespace wf {
 
+class ICacheFiles;
+
 class TModuleItem;
 
 class TKnownModule {
@@ -40,8 +42,8 @@ public:
 
     // Answers false with a reason for a file that is there but cannot be read; a missing file
     // leaves the cache empty and answers true.
-    bool Load(const std::string& fileName, std::string& error);
-    bool Save(const std::string& fileName, std::string& error) const;
+    bool Load(ICacheFiles& files, const std::string& fileName, std::string& error);
+    bool Save(ICacheFiles& files, const std::string& fileName, std::string& error) const;
 
 private:
     std::array<TKnownModulesList, 3> lists_;

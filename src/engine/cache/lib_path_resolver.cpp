@@ -83,7 +83,7 @@ std::string TIDELibPathResolver::ExpandEntry(const std::string& entry) {
     path = WithSlashes(path);
     if (path.empty() || path[0] != '/') {
         std::string base = WithSlashes(platform_.BaseDirectory());
-        if (base.empty()) base = std::filesystem::current_path().string();
+        if (base.empty()) base = platform_.Files().WorkingFolder();
         path = base + (base.back() == '/' ? "" : "/") + path;
     }
     path = std::filesystem::path(path).lexically_normal().string();
@@ -95,11 +95,7 @@ std::string TIDELibPathResolver::FindInDirectory(const std::string& dir,
                                                  const std::string& fileName) {
     auto it = listings_.find(dir);
     if (it == listings_.end()) {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (auto& e : std::filesystem::directory_iterator(dir, ec))
-            names.push_back(e.path().filename().string());
-        it = listings_.emplace(dir, std::move(names)).first;
+        it = listings_.emplace(dir, platform_.Files().FolderEntries(dir)).first;
     }
     for (const std::string& n : it->second)
         if (SameText(n, fileName)) return dir + n;
@@ -109,8 +105,7 @@ std::string TIDELibPathResolver::FindInDirectory(const std::string& dir,
 std::string TIDELibPathResolver::FindUnitFile(const std::string& unitName) {
     std::string fileName = unitName + ".pas";
     for (const std::string& dir : Directories()) {
-        std::error_code ec;
-        if (std::filesystem::exists(dir + fileName, ec)) return dir + fileName;
+        if (platform_.Files().Exists(dir + fileName)) return dir + fileName;
         std::string found = FindInDirectory(dir, fileName);
         if (!found.empty()) return found;
     }

@@ -17,23 +17,19 @@ namespace wf {
 std::vector<TPackageType> TFolderPackageTypeProvider::Types() {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
-    for (const std::string& folder : folders_) {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(folder, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            std::string ext = LowerCase(it->path().extension().string());
-            if (it->is_regular_file() && (ext == ".pas" || ext == ".pp"))
-                files.push_back(it->path().string());
+    for (const std::string& folder : folders_)
+        for (std::string& file : files_.FilesBelow(folder)) {
+            std::string ext = LowerCase(fs::path(file).extension().string());
+            if (ext == ".pas" || ext == ".pp") files.push_back(std::move(file));
         }
-    }
     std::sort(files.begin(), files.end());
     std::vector<TPackageType> types;
     for (const std::string& file : files) {
-        LoadResult loaded = LoadTextFile(file);
-        if (!loaded.decoded) continue;
+        std::string bytes, error;
+        if (!files_.ReadBytes(file, bytes, error)) continue;
         TDelphiModuleExplorer explorer;
         explorer.StopAfterInterface = true;
-        explorer.Explore(nullptr, false, loaded.decoded->text);
+        explorer.Explore(nullptr, false, DecodeSourceBytes(bytes).text);
         TModuleItem* module = explorer.Module();
         std::string unit = module->Name().empty() ? fs::path(file).stem().string() : module->Name();
         for (const TTypeItem* type : module->Types())

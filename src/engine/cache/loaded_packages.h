@@ -11,6 +11,7 @@
 namespace wf {
 
 class TIDELibPathResolver;
+class ICacheFiles;
 class ICachePlatform;
 
 struct TPackageType {
@@ -37,11 +38,12 @@ public:
 // the interface sections of every ".pas" and ".pp" file below them.
 class TFolderPackageTypeProvider : public IPackageTypeProvider {
 public:
-    explicit TFolderPackageTypeProvider(std::vector<std::string> folders)
-        : folders_(std::move(folders)) {}
+    TFolderPackageTypeProvider(ICacheFiles& files, std::vector<std::string> folders)
+        : files_(files), folders_(std::move(folders)) {}
     std::vector<TPackageType> Types() override;
 
 private:
+    ICacheFiles& files_;
     std::vector<std::string> folders_;
 };
 

@@ -128,7 +128,8 @@ TLoadedPackagesTypeInfo& TQorModuleCache::LoadedPackages() {
             if (folders.empty())
                 provider = std::make_unique<TEmptyPackageTypeProvider>();
             else
-                provider = std::make_unique<TFolderPackageTypeProvider>(std::move(folders));
+                provider = std::make_unique<TFolderPackageTypeProvider>(platform_.Files(),
+                                                                        std::move(folders));
         }
         loadedPackages_ = std::make_unique<TLoadedPackagesTypeInfo>(std::move(provider));
     }

@@ -1,9 +1,8 @@
 #include "engine/cache/source_files.h"
 
 #include "common/text_loading.h"
+#include "engine/cache/cache_files.h"
 #include "engine/cache/module_cache.h"
-
-#include <sys/stat.h>
 
 namespace wf {
 
@@ -18,17 +17,11 @@ bool Decodable(std::string_view bytes) {
 
 } // namespace
 
-int64_t DiskFileAge(const std::string& fileName) {
-    struct stat st {};
-    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kUnknownFileAge;
-    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
-TSourceText ReadSourceFile(const std::string& fileName) {
+TSourceText ReadSourceFile(ICacheFiles& files, const std::string& fileName) {
     TSourceText source;
-    source.Age = DiskFileAge(fileName);
+    source.Age = files.FileAge(fileName);
     std::string bytes, error;
-    if (source.Age == kUnknownFileAge || !ReadFileBytes(fileName, bytes, error)) return source;
+    if (source.Age == kUnknownFileAge || !files.ReadBytes(fileName, bytes, error)) return source;
     if (!Decodable(bytes)) {
         source.EncodingError = true;
         return source;

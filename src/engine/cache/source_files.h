@@ -6,14 +6,13 @@
 
 namespace wf {
 
+class ICacheFiles;
 struct TSourceText;
 
-// The file's modification time in nanoseconds; -1 when the file is missing.
-int64_t DiskFileAge(const std::string& fileName);
 // The text of a file (UTF-8, UTF-16 with byte-order mark, else Windows-1252). A file holding
 // NUL bytes without a UTF-16 byte-order mark, or a UTF-16 file of an odd length, cannot be
 // decoded: the text stays empty and the encoding error is set. A missing file gives empty text
 // and age -1.
-TSourceText ReadSourceFile(const std::string& fileName);
+TSourceText ReadSourceFile(ICacheFiles& files, const std::string& fileName);
 
 } // namespace wf

@@ -1,5 +1,7 @@
-// Whole-text utilities: rebuilding code from its tokens and comparing code token by token.
+#include "engine/tokens/code_compare.h"
+
 #include "common/text.h"
+#include "engine/tokens/csharp_tokenizer.h"
 #include "engine/tokens/pascal_tokenizer.h"
 
 namespace wf {

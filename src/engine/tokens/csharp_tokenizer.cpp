@@ -1,4 +1,5 @@
-#include "engine/tokens/pascal_tokenizer.h"
+#include "engine/tokens/csharp_tokenizer.h"
+#include "engine/tokens/identifier_chars.h"
 
 #include "common/text.h"
 #include "common/utf8.h"
@@ -7,35 +8,7 @@
 
 namespace wf {
 
-namespace {
-
-inline bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-inline bool IsHex(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-inline bool IsIdentStart(std::string_view s, size_t i, int& len) {
-    auto c = static_cast<unsigned char>(s[i]);
-    len = 1;
-    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    return utf8::IsLetter(utf8::Decode(s, i, len));
-}
-inline bool IsIdentChar(std::string_view s, size_t i, int& len) {
-    if (IsDigit(s[i])) {
-        len = 1;
-        return true;
-    }
-    return IsIdentStart(s, i, len);
-}
-
-size_t ScanIdentEnd(std::string_view s, size_t i) {
-    int len = 1;
-    while (i < s.size() && IsIdentChar(s, i, len)) i += static_cast<size_t>(len);
-    return i;
-}
-
-} // namespace
+using namespace identchars;
 
 std::unique_ptr<TCSharpTokenizer> TCSharpTokenizer::CreateFromText(std::string text) {
     return std::make_unique<TCSharpTokenizer>(std::make_unique<TTextString>(std::move(text)));
@@ -281,44 +254,6 @@ void TCSharpTokenizer::ScanBlockComment(size_t start) {
         if (whole) tokenBuf_.append(line_);
     }
     SetBufferedToken(ttComment);
-}
-
-std::unique_ptr<TPlainTextTokenizer> TPlainTextTokenizer::CreateFromText(std::string text) {
-    return std::make_unique<TPlainTextTokenizer>(std::make_unique<TTextString>(std::move(text)));
-}
-
-void TPlainTextTokenizer::ScanToken() {
-    const std::string_view line = line_;
-    const size_t n = line.size();
-    const size_t start = pos_;
-    const char c = line[start];
-    const char next = start + 1 < n ? line[start + 1] : '\0';
-    int len = 1;
-    if (ReportNumbers && (IsDigit(c) || (c == '.' && IsDigit(next)))) {
-        size_t i = start;
-        while (i < n && IsDigit(line[i])) ++i;
-        numberFormat_ = nfDecimal;
-        numberType_ = 1;
-        if (i < n && line[i] == '.') {
-            if (i + 1 < n && IsDigit(line[i + 1])) {
-                ++i;
-                while (i < n && IsDigit(line[i])) ++i;
-                numberFormat_ = nfReal;
-                numberType_ = 5;
-            } else {
-                SetToken(start, i + 1, ttInvalid);
-                return;
-            }
-        }
-        SetToken(start, i, ttNumber);
-        return;
-    }
-    if (IsIdentChar(line, start, len)) {
-        SetToken(start, ScanIdentEnd(line, start), ttIdent);
-        return;
-    }
-    if (static_cast<unsigned char>(c) >= 0x80) utf8::Decode(line, start, len);
-    SetToken(start, start + static_cast<size_t>(len), ttSymbol);
 }
 
 } // namespace wf

@@ -1,7 +1,7 @@
 #include "engine/tokens/data_types.h"
 
 #include "common/text.h"
-#include "engine/tokens/pascal_tokenizer.h"
+#include "engine/tokens/code_compare.h"
 
 #include <array>
 

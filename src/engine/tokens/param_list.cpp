@@ -3,9 +3,9 @@
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
+#include "engine/tokens/code_compare.h"
 #include "engine/tokens/data_types.h"
 #include "engine/tokens/param_parsers.h"
-#include "engine/tokens/pascal_tokenizer.h"
 
 #include <algorithm>
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "common/exceptions.h"
 #include "common/text.h"
+#include "engine/tokens/csharp_tokenizer.h"
 #include "engine/tokens/pascal_tokenizer.h"
 
 #include <array>

@@ -3,6 +3,7 @@
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
+#include "engine/tokens/code_compare.h"
 #include "engine/tokens/pascal_tokenizer.h"
 
 namespace wf {

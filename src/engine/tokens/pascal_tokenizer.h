@@ -36,41 +36,4 @@ private:
     uint64_t failedMultiLineRuns_ = 0;
 };
 
-class TCSharpTokenizer : public TVlmBaseTokenizer {
-public:
-    using TVlmBaseTokenizer::TVlmBaseTokenizer;
-    static std::unique_ptr<TCSharpTokenizer> CreateFromText(std::string text);
-    // C# version (1..5); `::` is a symbol from version 2 on.
-    int LanguageVersion = 5;
-
-protected:
-    void ScanToken() override;
-
-private:
-    void ScanNumber(size_t start);
-    void ScanQuoted(size_t start, char quote);
-    void ScanVerbatim(size_t start);
-    void ScanBlockComment(size_t start);
-};
-
-class TPlainTextTokenizer : public TVlmBaseTokenizer {
-public:
-    using TVlmBaseTokenizer::TVlmBaseTokenizer;
-    static std::unique_ptr<TPlainTextTokenizer> CreateFromText(std::string text);
-
-protected:
-    void ScanToken() override;
-};
-
-// A code tokenizer for a language (C# or else Pascal) with number reporting, invalid tokens
-// accepted and whole comment texts. Uses `lines` when given, else `text`.
-std::unique_ptr<TVlmBaseTokenizer> CreateCodeTokenizer(const std::vector<std::string>* lines,
-                                                       std::string text,
-                                                       TSourceLanguageKind language);
-
-// Rebuilds code from its tokens: one blank only between two identifiers/numbers or two strings.
-std::string CompressCode(std::string_view s, TSourceLanguageKind language);
-// Token-by-token equality; case-insensitive except for C#.
-bool SameCode(std::string_view a, std::string_view b, TSourceLanguageKind language);
-
 } // namespace wf

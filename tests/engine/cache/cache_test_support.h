@@ -4,6 +4,7 @@
 #include "engine/cache/cache_platform.h"
 #include "engine/cache/qor_module_cache.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "host/cache_files_host.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,8 @@ private:
 
 class TTestPlatform : public ICachePlatform {
 public:
+    // The real disk: the tests write their files into temporary folders.
+    THostCacheFiles files;
     TCacheOptions options;
     TCacheDebugSwitches switches;
     struct TBuffer {
@@ -229,6 +232,7 @@ public:
     }
     bool RegistryKeyExists(const std::string& key) override { return registry.count(key) != 0; }
     std::string ExclusionListKey() const override { return "Exclusions"; }
+    ICacheFiles& Files() override { return files; }
     std::string KnownModulesFile() const override { return knownModulesFile; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
 

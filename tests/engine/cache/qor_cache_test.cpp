@@ -295,8 +295,8 @@ TEST_F(QorCacheTest, PackageTypesAnswerWhatNoModuleKnows) {
     EXPECT_EQ(cache->FindModuleOfType(lanPascal, "TControl", kTypeKinds), "")
         << "no package folders: no package types";
 
-    cache->SetPackageTypeProvider(
-        std::make_shared<TFolderPackageTypeProvider>(std::vector<std::string>{dir.File("pkg")}));
+    cache->SetPackageTypeProvider(std::make_shared<TFolderPackageTypeProvider>(
+        platform.files, std::vector<std::string>{dir.File("pkg")}));
     EXPECT_EQ(cache->FindModuleOfType(lanPascal, "TControl", kTypeKinds), unit);
     std::vector<std::string> listed = cache->ListTypes(lanPascal, Kinds(ckClass));
     EXPECT_EQ(listed, std::vector<std::string>{"TControl"});

@@ -1,5 +1,8 @@
 #include "common/exceptions.h"
+#include "engine/tokens/code_compare.h"
+#include "engine/tokens/csharp_tokenizer.h"
 #include "engine/tokens/pascal_tokenizer.h"
+#include "engine/tokens/plain_text_tokenizer.h"
 
 #include <gtest/gtest.h>
 

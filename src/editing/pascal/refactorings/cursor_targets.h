@@ -1,0 +1,19 @@
+#pragma once
+// What the Pascal refactorings act on at a line: the innermost class-like type, the innermost
+// routine implementation, the section. Model reads only, so that the checks stay cheap.
+#include "engine/model/model_types.h"
+
+namespace wf {
+
+class TCodeItem;
+class TModuleItem;
+class TProcItem;
+
+// The innermost class, record or interface whose lines hold `line`; null when none does.
+TCodeItem* ClassAtLine(const TModuleItem& module, int line);
+// The innermost routine implementation (with a body) whose lines hold `line`; null when none.
+TProcItem* RoutineAtLine(const TModuleItem& module, int line);
+// The section of the unit the line lies in; a program counts as all interface.
+TModuleSectionKind SectionAtLine(const TModuleItem& module, int line);
+
+} // namespace wf

@@ -1,0 +1,32 @@
+#include "editing/pascal/refactorings/reverse_lines_refactoring.h"
+
+#include "common/exceptions.h"
+#include "editing/framework/editor_messages.h"
+#include "editing/framework/string_list.h"
+#include "editing/pascal/pascal_module_editor.h"
+
+namespace wf {
+
+std::string TReverseLinesRefactoring::Name() const {
+    return "QorReverseLinesAction";
+}
+std::string TReverseLinesRefactoring::Caption() const {
+    return "Reverse Lines";
+}
+
+TRefactoringCheck TReverseLinesRefactoring::Check(const TModuleItem&,
+                                                  const TRefactoringRequest& request) const {
+    if (request.FirstLine() < 0 || request.LastLine() <= request.FirstLine())
+        return TRefactoringCheck::Refuse(msg::kSelectLinesToReverse);
+    return TRefactoringCheck::Allow();
+}
+
+std::string TReverseLinesRefactoring::Apply(TPascalModuleEditor& editor,
+                                            const TRefactoringRequest& request) const {
+    if (request.LastLine() >= editor.Lines()->Count())
+        throw EVlmToolsException("The selection ends below the last line");
+    editor.ReverseLines(request.FirstLine(), request.LastLine());
+    return {};
+}
+
+} // namespace wf

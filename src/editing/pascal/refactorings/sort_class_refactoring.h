@@ -1,0 +1,17 @@
+#pragma once
+// Sorts the members of the class, record or interface at the cursor by the sorting options.
+#include "editing/refactoring/refactoring.h"
+
+namespace wf {
+
+class TSortClassRefactoring : public IRefactoring {
+public:
+    std::string Name() const override;
+    std::string Caption() const override;
+    TRefactoringCheck Check(const TModuleItem& module,
+                            const TRefactoringRequest& request) const override;
+    std::string Apply(TPascalModuleEditor& editor,
+                      const TRefactoringRequest& request) const override;
+};
+
+} // namespace wf

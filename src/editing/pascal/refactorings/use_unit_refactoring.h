@@ -1,0 +1,18 @@
+#pragma once
+// Adds units to the uses clause of the section at the cursor. Argument "units": the names,
+// separated by commas.
+#include "editing/refactoring/refactoring.h"
+
+namespace wf {
+
+class TUseUnitRefactoring : public IRefactoring {
+public:
+    std::string Name() const override;
+    std::string Caption() const override;
+    TRefactoringCheck Check(const TModuleItem& module,
+                            const TRefactoringRequest& request) const override;
+    std::string Apply(TPascalModuleEditor& editor,
+                      const TRefactoringRequest& request) const override;
+};
+
+} // namespace wf

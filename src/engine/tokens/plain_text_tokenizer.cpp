@@ -1,0 +1,48 @@
+#include "engine/tokens/plain_text_tokenizer.h"
+
+#include "common/utf8.h"
+#include "engine/tokens/identifier_chars.h"
+
+namespace wf {
+
+using namespace identchars;
+
+std::unique_ptr<TPlainTextTokenizer> TPlainTextTokenizer::CreateFromText(std::string text) {
+    return std::make_unique<TPlainTextTokenizer>(std::make_unique<TTextString>(std::move(text)));
+}
+
+void TPlainTextTokenizer::ScanToken() {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    const size_t start = pos_;
+    const char c = line[start];
+    const char next = start + 1 < n ? line[start + 1] : '\0';
+    int len = 1;
+    if (ReportNumbers && (IsDigit(c) || (c == '.' && IsDigit(next)))) {
+        size_t i = start;
+        while (i < n && IsDigit(line[i])) ++i;
+        numberFormat_ = nfDecimal;
+        numberType_ = 1;
+        if (i < n && line[i] == '.') {
+            if (i + 1 < n && IsDigit(line[i + 1])) {
+                ++i;
+                while (i < n && IsDigit(line[i])) ++i;
+                numberFormat_ = nfReal;
+                numberType_ = 5;
+            } else {
+                SetToken(start, i + 1, ttInvalid);
+                return;
+            }
+        }
+        SetToken(start, i, ttNumber);
+        return;
+    }
+    if (IsIdentChar(line, start, len)) {
+        SetToken(start, ScanIdentEnd(line, start), ttIdent);
+        return;
+    }
+    if (static_cast<unsigned char>(c) >= 0x80) utf8::Decode(line, start, len);
+    SetToken(start, start + static_cast<size_t>(len), ttSymbol);
+}
+
+} // namespace wf

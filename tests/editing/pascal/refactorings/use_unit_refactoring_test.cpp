@@ -1,0 +1,25 @@
+#include "editing/pascal/refactorings/refactoring_fixture.h"
+
+namespace wf::testing {
+namespace {
+
+TEST(UseUnitRefactoring, RefusesNoUnitsAndUsedOnesAndAddsToTheSectionAtTheCursor) {
+    RefactoringUnit u(kRefactoringUnit);
+    EXPECT_EQ(u.Check("QorUseUnitAction", u.At(17)).Refusal, "Name the units to use");
+    EXPECT_EQ(u.Check("QorUseUnitAction", u.At(17, {{"units", " sysutils "}})).Refusal,
+              "sysutils is used already");
+
+    TRefactoringRequest request = u.At(17, {{"units", "SysUtils, Classes"}});
+    ASSERT_TRUE(u.Check("QorUseUnitAction", request).Allowed());
+    TRefactoringEdit edit = u.Apply("QorUseUnitAction", request);
+    EXPECT_EQ(edit.Summary, "Added: Classes");
+    // The cursor is in the implementation, so the unit goes to a new implementation clause.
+    const std::vector<std::string> text = u.lines.Lines();
+    EXPECT_EQ(text[5], "  SysUtils;");
+    EXPECT_EQ(text[14], "implementation");
+    EXPECT_EQ(text[16], "uses");
+    EXPECT_EQ(text[17], "  Classes;");
+}
+
+} // namespace
+} // namespace wf::testing
