@@ -38,6 +38,10 @@ bool IsRequest(const json& message) {
 
 } // namespace
 
+TLanguageServer::TLanguageServer() : store_(std::make_unique<TDocumentStore>()) {}
+
+TLanguageServer::~TLanguageServer() = default;
+
 json TLanguageServer::Initialize(const json& params) {
     encoding_ = TPositionEncoding::Utf16;
     // The client lists the encodings it takes in order of preference; UTF-16 is the fallback
@@ -54,6 +58,7 @@ json TLanguageServer::Initialize(const json& params) {
                 }
             }
     }
+    ReadRoots(params);
     initialized_ = true;
     json capabilities = {
         {"positionEncoding", EncodingKindName(encoding_)},
@@ -65,49 +70,48 @@ json TLanguageServer::Initialize(const json& params) {
         {"implementationProvider", true},
         {"foldingRangeProvider", true},
         {"hoverProvider", true},
+        {"workspaceSymbolProvider", true},
     };
     return {{"capabilities", capabilities}, {"serverInfo", {{"name", "wayfinder"}}}};
 }
 
 TTextDocument& TLanguageServer::Document(const json& params) {
-    std::string uri = params.at("textDocument").at("uri").get<std::string>();
-    auto it = documents_.find(uri);
-    if (it == documents_.end()) throw TRequestError{ecInvalidParams, "document not open: " + uri};
-    return *it->second;
+    return store_->Get(params.at("textDocument").at("uri").get<std::string>());
+}
+
+json TLanguageServer::WithModel(const json& params,
+                                const std::function<json(TTextDocument&)>& answer) {
+    TTextDocument& doc = Document(params);
+    TDocumentStore::TLease lease(*store_, doc);
+    // The cursor's entity follows as soon as its document's model is current.
+    if (doc.Uri() == currentEntity_.Uri()) currentEntity_.Update(doc.Model());
+    return answer(doc);
 }
 
 void TLanguageServer::DidOpen(const json& params) {
     const json& item = params.at("textDocument");
     std::string uri = item.at("uri").get<std::string>();
-    documents_[uri] = std::make_unique<TTextDocument>(uri, item.at("text").get<std::string>(),
-                                                      item.value("version", int64_t(0)));
+    store_->Open(uri, item.at("text").get<std::string>(), item.value("version", int64_t(0)));
+    topModule_.Follow(uri);
     diagnosticsDue_.insert(uri);
 }
 
 void TLanguageServer::DidChange(const json& params) {
-    TTextDocument& doc = Document(params);
-    for (const json& change : params.at("contentChanges")) {
-        std::string text = change.at("text").get<std::string>();
-        if (!change.contains("range")) {
-            doc.SetText(std::move(text));
-            continue;
-        }
-        const json& range = change["range"];
-        TLspPosition start{range.at("start").at("line").get<int32_t>(),
-                           range.at("start").at("character").get<int32_t>()};
-        TLspPosition end{range.at("end").at("line").get<int32_t>(),
-                         range.at("end").at("character").get<int32_t>()};
-        doc.Replace(start, end, text, encoding_);
-    }
+    std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    std::optional<int64_t> version;
     if (params["textDocument"].contains("version"))
-        doc.SetVersion(params["textDocument"]["version"].get<int64_t>());
-    diagnosticsDue_.insert(doc.Uri());
+        version = params["textDocument"]["version"].get<int64_t>();
+    store_->Change(uri, params.at("contentChanges"), version, encoding_);
+    topModule_.Follow(uri);
+    diagnosticsDue_.insert(uri);
 }
 
 void TLanguageServer::DidClose(const json& params, TMessages& out) {
     std::string uri = params.at("textDocument").at("uri").get<std::string>();
-    documents_.erase(uri);
+    store_->Close(uri);
     diagnosticsDue_.erase(uri);
+    topModule_.Closed(uri);
+    currentEntity_.Closed(uri);
     // Clears what the editor still shows for a document it no longer has open.
     Notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}}, out);
 }
@@ -123,21 +127,33 @@ json TLanguageServer::Dispatch(const std::string& method, const json& params) {
         return nullptr;
     }
     if (shutdown_) throw TRequestError{ecInvalidRequest, "the server is shutting down"};
+    // Positions in requests move the cursor as the client sees it.
+    if (params.contains("textDocument") && params.contains("position")) CursorMoved(params);
     if (method == "textDocument/documentSymbol")
-        return DocumentSymbols(Document(params), encoding_);
-    if (method == "textDocument/foldingRange") return FoldingRanges(Document(params));
+        return WithModel(params,
+                         [&](TTextDocument& doc) { return DocumentSymbols(doc, encoding_); });
+    if (method == "textDocument/foldingRange")
+        return WithModel(params, [&](TTextDocument& doc) { return FoldingRanges(doc); });
     if (method == "textDocument/definition")
-        return RoutineLink(Document(params), PositionParam(params), TLinkTarget::Partner,
-                           encoding_);
+        return WithModel(params, [&](TTextDocument& doc) {
+            return RoutineLink(doc, PositionParam(params), TLinkTarget::Partner, encoding_);
+        });
     if (method == "textDocument/declaration")
-        return RoutineLink(Document(params), PositionParam(params), TLinkTarget::Declaration,
-                           encoding_);
+        return WithModel(params, [&](TTextDocument& doc) {
+            return RoutineLink(doc, PositionParam(params), TLinkTarget::Declaration, encoding_);
+        });
     if (method == "textDocument/implementation")
-        return RoutineLink(Document(params), PositionParam(params), TLinkTarget::Implementation,
-                           encoding_);
+        return WithModel(params, [&](TTextDocument& doc) {
+            return RoutineLink(doc, PositionParam(params), TLinkTarget::Implementation, encoding_);
+        });
     if (method == "textDocument/hover")
-        return HoverAt(Document(params), PositionParam(params), encoding_);
-    if (method == "wayfinder/explorer") return ExplorerView(Document(params), params, encoding_);
+        return WithModel(params, [&](TTextDocument& doc) {
+            return HoverAt(doc, PositionParam(params), encoding_);
+        });
+    if (method == "wayfinder/explorer")
+        return WithModel(params,
+                         [&](TTextDocument& doc) { return ExplorerView(doc, params, encoding_); });
+    if (method == "workspace/symbol") return WorkspaceSymbol(params);
     throw TRequestError{ecMethodNotFound, "unknown method " + method};
 }
 
@@ -170,8 +186,17 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
                 DidChange(params);
             else if (method == "textDocument/didClose")
                 DidClose(params, out);
-            else if (method == "textDocument/didSave")
-                diagnosticsDue_.insert(Document(params).Uri());
+            else if (method == "textDocument/didSave") {
+                std::string uri = Document(params).Uri();
+                store_->Saved(uri);
+                topModule_.Follow(uri);
+                diagnosticsDue_.insert(uri);
+            } else if (method == "workspace/didChangeWatchedFiles")
+                DidChangeWatchedFiles(params, out);
+            else if (method == "wayfinder/cursorMoved")
+                CursorMoved(params);
+            else if (method == "initialized")
+                scan_.Start(*store_);
             // initialized, $/cancelRequest (handled by the batch) and unknown notifications need
             // nothing.
         } catch (const std::exception& e) {
@@ -187,6 +212,7 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
         out.push_back(ErrorAnswer(id, ecRequestCancelled, "request cancelled"));
         return;
     }
+    progressOut_ = &out;
     try {
         out.push_back({{"jsonrpc", "2.0"}, {"id", id}, {"result", Dispatch(method, params)}});
     } catch (const TRequestError& e) {
@@ -198,6 +224,7 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
     } catch (const std::exception& e) {
         out.push_back(ErrorAnswer(id, ecInternalError, method + ": " + e.what()));
     }
+    progressOut_ = nullptr;
 }
 
 void TLanguageServer::HandleBatch(const TMessages& batch, TMessages& out) {
@@ -223,61 +250,28 @@ void TLanguageServer::HandleUnreadable(const std::string& why, TMessages& out) {
 }
 
 void TLanguageServer::OnIdle(TMessages& out) {
-    for (const std::string& uri : diagnosticsDue_) {
-        auto it = documents_.find(uri);
-        if (it == documents_.end()) continue;
-        TTextDocument& doc = *it->second;
-        json diagnostics;
-        try {
-            diagnostics = Diagnostics(doc, encoding_);
-        } catch (const std::exception& e) {
-            Notify("window/logMessage", {{"type", 1}, {"message", uri + ": " + e.what()}}, out);
+    store_->ProcessPending();
+    std::set<std::string> fresh = store_->TakeFreshModels();
+    if (fresh.count(currentEntity_.Uri()))
+        if (TTextDocument* doc = store_->Find(currentEntity_.Uri())) {
+            TDocumentStore::TLease lease(*store_, *doc);
+            currentEntity_.Update(doc->Model());
+        }
+    for (auto it = diagnosticsDue_.begin(); it != diagnosticsDue_.end();) {
+        TTextDocument* doc = store_->Find(*it);
+        if (!doc) {
+            it = diagnosticsDue_.erase(it);
             continue;
         }
-        Notify("textDocument/publishDiagnostics",
-               {{"uri", uri}, {"version", doc.Version()}, {"diagnostics", diagnostics}}, out);
-    }
-    diagnosticsDue_.clear();
-}
-
-int TLanguageServer::Run(std::istream& in, std::ostream& out) {
-    auto send = [&](TMessages& messages) {
-        for (const json& m : messages)
-            WriteMessage(out, m.dump(-1, ' ', false, json::error_handler_t::replace));
-        messages.clear();
-    };
-    TMessages answers;
-    while (!exited_) {
-        TMessages batch;
-        bool ended = false;
-        // Everything that already arrived is handled as one batch, so that a cancellation
-        // reaches the request it names before that request runs.
-        do {
-            std::string body;
-            TReadResult r = ReadMessage(in, body);
-            if (r == TReadResult::EndOfStream) {
-                ended = true;
-                break;
-            }
-            if (r == TReadResult::BadHeader) {
-                HandleUnreadable("message without a valid Content-Length header", answers);
-                continue;
-            }
-            json message = json::parse(body, nullptr, false);
-            if (message.is_discarded())
-                HandleUnreadable("message is not valid JSON", answers);
-            else
-                batch.push_back(std::move(message));
-        } while (in.rdbuf()->in_avail() > 0);
-        HandleBatch(batch, answers);
-        send(answers);
-        if (ended) break;
-        if (!exited_ && in.rdbuf()->in_avail() <= 0) {
-            OnIdle(answers);
-            send(answers);
+        // A document the cache does not hold is parsed by itself; every other one waits for
+        // its background parse.
+        if (store_->ModuleOf(*doc) && !store_->ModelIsCurrent(*doc)) {
+            ++it;
+            continue;
         }
+        PublishDiagnostics(*doc, out);
+        it = diagnosticsDue_.erase(it);
     }
-    return ExitCode();
 }
 
 } // namespace wf::lsp

@@ -13,9 +13,6 @@ namespace wf::lsp {
 
 using nlohmann::json;
 
-namespace {
-
-// LSP SymbolKind values; 0 leaves the item out and lifts its children to its parent.
 int SymbolKindOf(const TCodeItem& item) {
     switch (item.Kind()) {
     case ckNameSpace: return 3;
@@ -45,6 +42,8 @@ int SymbolKindOf(const TCodeItem& item) {
     default: return 0;
     }
 }
+
+namespace {
 
 bool IsFoldable(TCodeItemKind kind) {
     switch (kind) {
