@@ -3,6 +3,8 @@
 // a keystroke on a generated 20,000-line unit. The last one is split into its parts: the parse,
 // building the symbols (with position conversion) and writing the JSON.
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "host/memory_tuning.h"
+#include "lsp/json_text.h"
 #include "lsp/language_server.h"
 #include "lsp/model_requests.h"
 
@@ -95,6 +97,8 @@ json Notification(const std::string& method, json params) {
 } // namespace
 
 int main() {
+    // As `wayfinder lsp` runs.
+    KeepFreedMemoryForReuse();
     const std::string uri = "file:///bench/Generated.pas";
     int editLine = 0;
     const std::string unit = GenerateUnit(20000, editLine);
@@ -105,7 +109,7 @@ int main() {
     TTimes initialize;
     Time(initialize, [&] {
         server.Handle(Request(1, "initialize", {{"capabilities", json::object()}}), out);
-        out.back().dump();
+        JsonText(out.back());
     });
     server.Handle(Notification("initialized", json::object()), out);
     server.Handle(
@@ -145,7 +149,7 @@ int main() {
             server.Handle(
                 Request(100 + i, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}}),
                 out);
-            symbolBytes = out.back().dump().size();
+            symbolBytes = JsonText(out.back()).size();
         });
     }
 
@@ -160,7 +164,7 @@ int main() {
         TDocumentStore::TLease lease(server.Store(), doc);
         json answer;
         Time(build, [&] { answer = DocumentSymbols(doc, TPositionEncoding::Utf16); });
-        Time(dump, [&] { symbolBytes = answer.dump().size(); });
+        Time(dump, [&] { symbolBytes = JsonText(answer).size(); });
     }
 
     auto line = [](const char* what, const std::vector<double>& v, const char* target) {

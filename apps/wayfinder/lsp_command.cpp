@@ -1,5 +1,6 @@
 #include "lsp_command.h"
 
+#include "host/memory_tuning.h"
 #include "lsp/language_server.h"
 
 #include <iostream>
@@ -14,6 +15,7 @@ void AddLspCommand(CLI::App& app, int& exitCode) {
         // arrived (a cancellation behind its request).
         std::ios::sync_with_stdio(false);
         std::cin.tie(nullptr);
+        KeepFreedMemoryForReuse();
         lsp::TLanguageServer server;
         exitCode = server.Run(std::cin, std::cout);
     });

@@ -91,24 +91,26 @@ std::vector<std::string> TDocumentStore::OpenUris() const {
 
 TTextDocument& TDocumentStore::Open(const std::string& uri, std::string text, int64_t version) {
     std::string fileName = FileNameOf(uri);
+    // Room to type in: the first keystrokes must not move the whole text to a larger block.
+    auto withRoom = [](const std::string& t) {
+        std::string copy;
+        copy.reserve(t.size() + t.size() / 8 + 4096);
+        copy = t;
+        return copy;
+    };
     // The buffer announces the file to the cache, which adds its module.
-    if (!host_.OpenText(fileName, text))
+    if (!host_.OpenText(fileName, withRoom(text)))
         throw std::runtime_error("the host refused to open " + fileName);
     TOpenDocument& entry = documents_[uri];
     entry.FileName = fileName;
-    entry.Doc = std::make_unique<TTextDocument>(uri, std::move(text), version);
+    entry.Doc = std::make_unique<TTextDocument>(uri, withRoom(text), version);
     return *entry.Doc;
 }
 
 void TDocumentStore::Mirror(const std::string& fileName, TByteRange range, std::string_view text) {
-    THostEditBuffer* buffer = host_.FindBuffer(fileName);
-    if (!buffer) return;
-    std::unique_ptr<IEditWriter> writer = buffer->CreateUndoableWriter();
-    writer->CopyTo(static_cast<int64_t>(range.From));
-    writer->DeleteTo(static_cast<int64_t>(range.To));
-    writer->Insert(text);
     // The buffer tells its notifiers, and through them the cache, that it changed.
-    writer->Commit();
+    if (THostEditBuffer* buffer = host_.FindBuffer(fileName))
+        buffer->ReplaceRange(range.From, range.To - range.From, text);
 }
 
 TTextDocument& TDocumentStore::Change(const std::string& uri, const nlohmann::json& contentChanges,

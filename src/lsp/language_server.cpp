@@ -173,7 +173,9 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
         return;
     }
     const std::string method = message["method"].get<std::string>();
-    const json params = message.value("params", json::object());
+    static const json kNoParams = json::object();
+    // A reference, not a copy: didOpen carries the whole text.
+    const json& params = message.contains("params") ? message["params"] : kNoParams;
     if (!IsRequest(message)) {
         try {
             if (method == "exit")
@@ -214,7 +216,10 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
     }
     progressOut_ = &out;
     try {
-        out.push_back({{"jsonrpc", "2.0"}, {"id", id}, {"result", Dispatch(method, params)}});
+        // Moved in, not copied: an answer can be megabytes.
+        json answer = {{"jsonrpc", "2.0"}, {"id", id}};
+        answer["result"] = Dispatch(method, params);
+        out.push_back(std::move(answer));
     } catch (const TRequestError& e) {
         out.push_back(ErrorAnswer(id, e.Code, e.Message));
     } catch (const json::exception& e) {

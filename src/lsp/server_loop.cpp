@@ -1,4 +1,5 @@
 #include "host/reader_thread.h"
+#include "lsp/json_text.h"
 #include "lsp/language_server.h"
 #include "lsp/message_framing.h"
 
@@ -40,8 +41,7 @@ struct TInbox {
 
 int TLanguageServer::Run(std::istream& in, std::ostream& out) {
     send_ = [&](TMessages& messages) {
-        for (const json& m : messages)
-            WriteMessage(out, m.dump(-1, ' ', false, json::error_handler_t::replace));
+        for (const json& m : messages) WriteMessage(out, JsonText(m));
         messages.clear();
     };
     auto inbox = std::make_shared<TInbox>();

@@ -1,5 +1,6 @@
-// Edits keep the line index as a fresh index of the resulting text would be, and URIs turn into
-// the file names the cache knows documents by.
+// Edits keep the line index as a fresh index of the resulting text would be, URIs turn into the
+// file names the cache knows documents by, and messages become the text nlohmann would write.
+#include "lsp/json_text.h"
 #include "lsp/text_document.h"
 #include "lsp/uri.h"
 
@@ -43,6 +44,22 @@ TEST(Uri, FileUrisBecomeFileNamesAndBack) {
     EXPECT_EQ(FileNameOfUri("file:///nul%00.pas"), std::nullopt);
     for (const char* name : {"/a/b c.pas", "/\xC3\xA4/100%.pas", "/x#y?.pas"})
         EXPECT_EQ(FileNameOfUri(UriOfFileName(name)), name) << name;
+}
+
+TEST(JsonText, WritesWhatDumpWrites) {
+    using nlohmann::json;
+    const json values[] = {
+        json::parse(R"({"b": [1, -2, 3.5, true, false, null], "a": {"x": "", "y": {}}, "c": []})"),
+        json("quote \" backslash \\ controls \b\f\n\r\t\u0001\u001f del \u007f"),
+        json("Grüße → 東京 😀"),
+        json(std::string("broken \xC3( and \xED\xA0\x80 and \xF4\x90\x80\x80 end")),
+        json(std::numeric_limits<int64_t>::min()),
+        json(std::numeric_limits<uint64_t>::max()),
+        json::array({json::object({{"name", "x"}, {"children", json::array()}})}),
+    };
+    for (const json& v : values)
+        EXPECT_EQ(JsonText(v), v.dump(-1, ' ', false, json::error_handler_t::replace))
+            << v.dump(-1, ' ', true, json::error_handler_t::replace);
 }
 
 } // namespace
