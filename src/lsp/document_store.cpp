@@ -77,6 +77,14 @@ TTextDocument& TDocumentStore::Get(const std::string& uri) {
     return *Entry(uri).Doc;
 }
 
+void TDocumentStore::BringToFront(const std::string& uri) {
+    auto it = documents_.find(uri);
+    if (it == documents_.end()) return;
+    THostEditBuffer* buffer = host_.FindBuffer(it->second.FileName);
+    if (buffer && host_.TopBuffer() != buffer)
+        if (IEditView* view = buffer->TopView()) host_.ActivateView(*view);
+}
+
 std::string TDocumentStore::UriOfOpenFile(const std::string& fileName) const {
     for (const auto& [uri, entry] : documents_)
         if (entry.FileName == fileName) return uri;

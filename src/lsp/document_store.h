@@ -43,6 +43,8 @@ public:
     void Close(const std::string& uri);
     TTextDocument* Find(const std::string& uri);
     TTextDocument& Get(const std::string& uri);
+    // Brings the document's buffer to the front of the host, as the editor the user works in.
+    void BringToFront(const std::string& uri);
     // The URI of the open document of a file name; empty when none is open.
     std::string UriOfOpenFile(const std::string& fileName) const;
     std::vector<std::string> OpenUris() const;

@@ -38,7 +38,10 @@ bool IsRequest(const json& message) {
 
 } // namespace
 
-TLanguageServer::TLanguageServer() : store_(std::make_unique<TDocumentStore>()) {}
+TLanguageServer::TLanguageServer() : store_(std::make_unique<TDocumentStore>()) {
+    // The host's editor in front is the document the client works in, as in an IDE.
+    topModule_.OnChanged = [this](const std::string& uri) { store_->BringToFront(uri); };
+}
 
 TLanguageServer::~TLanguageServer() = default;
 
@@ -82,6 +85,7 @@ TTextDocument& TLanguageServer::Document(const json& params) {
 json TLanguageServer::WithModel(const json& params,
                                 const std::function<json(TTextDocument&)>& answer) {
     TTextDocument& doc = Document(params);
+    topModule_.Follow(doc.Uri());
     TDocumentStore::TLease lease(*store_, doc);
     // The cursor's entity follows as soon as its document's model is current.
     if (doc.Uri() == currentEntity_.Uri()) currentEntity_.Update(doc.Model());

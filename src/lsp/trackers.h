@@ -5,18 +5,25 @@
 #include "engine/model/module_item.h"
 #include "lsp/text_document.h"
 
+#include <functional>
 #include <string>
 
 namespace wf::lsp {
 
 class TTopModuleTracker {
 public:
-    void Follow(const std::string& uri) { top_ = uri; }
+    void Follow(const std::string& uri) {
+        if (top_ == uri) return;
+        top_ = uri;
+        if (OnChanged) OnChanged(top_);
+    }
     // A closed document is no longer in front.
     void Closed(const std::string& uri) {
         if (top_ == uri) top_.clear();
     }
     const std::string& TopUri() const { return top_; }
+    // Another document came to the front.
+    std::function<void(const std::string& uri)> OnChanged;
 
 private:
     std::string top_;

@@ -77,7 +77,7 @@ TEST(HostEditBuffer, ReplaceRangeIsOneUndoableChangeInPlace) {
     THostWorkspace ws;
     const std::string text = "Grüße\nWelt\n";
     THostEditBuffer* buffer = ws.OpenText("/p/U.pas", text);
-    buffer->ReplaceRange(7, 4, "Erde"); // "Welt"
+    buffer->ReplaceRange(8, 4, "Erde"); // "Welt"
     buffer->ReplaceRange(100, 5, "!");  // beyond the end: appended
     EXPECT_EQ(buffer->Text(), "Grüße\nErde\n!");
     EXPECT_TRUE(buffer->IsModified());

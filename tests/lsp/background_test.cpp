@@ -238,6 +238,8 @@ TEST_F(BackgroundTest, RunServesAStreamThroughItsReaderThread) {
     ASSERT_TRUE(byId.count(2));
     EXPECT_EQ(Names(byId[2]["result"][0]["children"]), (std::vector<std::string>{"DrawNow"}));
     EXPECT_EQ(server.TopModule().TopUri(), uri);
+    ASSERT_TRUE(server.Store().Host().TopBuffer());
+    EXPECT_EQ(server.Store().Host().TopBuffer()->FileName(), "/mem/Shapes.pas");
     EXPECT_EQ(server.CurrentEntity().PathText(), "DrawNow>>TShape");
     EXPECT_EQ(server.CurrentEntity().QualifiedName(), "TShape.DrawNow");
 }
