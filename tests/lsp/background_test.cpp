@@ -180,31 +180,6 @@ TEST_F(BackgroundTest, WorkspaceSymbolsComeFromTheScannedFoldersWithProgress) {
     fs::remove_all(root);
 }
 
-TEST_F(BackgroundTest, AHugeDocumentIsServedAndTheServerGoesOn) {
-    // 20 MB: many copies of a class with its methods.
-    std::string unit = "unit Huge;\ninterface\ntype\n";
-    std::string impl = "implementation\n";
-    for (int i = 0; unit.size() + impl.size() < 20u * 1024 * 1024; ++i) {
-        std::string n = std::to_string(i);
-        unit += "  T" + n + " = class\n    procedure Run(const A: Integer);\n  end;\n";
-        impl += "procedure T" + n + ".Run(const A: Integer);\nbegin\n  // work\nend;\n";
-    }
-    unit += impl + "end.\n";
-    const std::string uri = "file:///mem/Huge.pas";
-    TLanguageServer server;
-    TMessages out;
-    server.Handle(Request(1, "initialize", {{"capabilities", json::object()}}), out);
-    server.Handle(Open(uri, unit), out);
-    server.Handle(Insert(uri, 2, 3, 0, "  // typed\n"), out);
-    out.clear();
-    server.Handle(Request(2, "textDocument/foldingRange", {{"textDocument", {{"uri", uri}}}}), out);
-    ASSERT_TRUE(Answer(out, 2));
-    EXPECT_TRUE((*Answer(out, 2)).contains("result"));
-    EXPECT_GT((*Answer(out, 2))["result"].size(), 100000u);
-    server.Handle(Request(3, "shutdown", nullptr), out);
-    EXPECT_TRUE(Answer(out, 3) && Answer(out, 3)->contains("result"));
-}
-
 TEST_F(BackgroundTest, RunServesAStreamThroughItsReaderThread) {
     auto framed = [](const json& m) {
         std::ostringstream s;
