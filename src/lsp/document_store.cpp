@@ -181,12 +181,12 @@ bool TDocumentStore::WatchedFileChanged(const std::string& fileName, int type) {
     return true;
 }
 
-std::vector<std::string> TDocumentStore::AddWorkspaceFiles() {
-    std::vector<std::string> files;
+std::vector<TModuleInfo*> TDocumentStore::AddWorkspaceFiles() {
+    std::vector<TModuleInfo*> modules;
     for (const std::string& folder : folders_)
-        for (std::string& file : ListSourceFiles(folder, kUnitExtensions))
-            if (Cache().GetModule(file)) files.push_back(std::move(file));
-    return files;
+        for (const std::string& file : ListSourceFiles(folder, kUnitExtensions))
+            if (TModuleInfo* module = Cache().GetModule(file)) modules.push_back(module);
+    return modules;
 }
 
 TModuleInfo* TDocumentStore::ModuleOf(const TTextDocument& doc) {

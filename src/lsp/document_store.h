@@ -52,9 +52,9 @@ public:
     // --- Files on disk changed (workspace/didChangeWatchedFiles): 1 created, 2 changed,
     // 3 deleted. Files outside the roots are refused; answers whether the change was taken.
     bool WatchedFileChanged(const std::string& fileName, int type);
-    // Puts every file below the roots into the cache, to be parsed in the background; answers
-    // their file names.
-    std::vector<std::string> AddWorkspaceFiles();
+    // Puts every unit below the workspace folders into the cache, to be parsed in the
+    // background; answers their modules.
+    std::vector<TModuleInfo*> AddWorkspaceFiles();
 
     // --- Models
     class TLease {

@@ -85,7 +85,7 @@ json TLanguageServer::WorkspaceSymbol(const json& params) {
         Notify("$/progress", {{"token", token}, {"value", std::move(value)}}, *progressOut_);
         Flush(*progressOut_);
     };
-    size_t total = scan_.Total(), done = scan_.Done(*store_);
+    size_t total = scan_.Total(), done = scan_.Done();
     if (done < total) {
         auto units = [&](size_t n) { return std::to_string(n) + "/" + std::to_string(total); };
         if (report)
@@ -95,8 +95,8 @@ json TLanguageServer::WorkspaceSymbol(const json& params) {
                       {"percentage", done * 100 / total}});
         auto limit = std::chrono::steady_clock::now() + kScanWait;
         while (done < total && std::chrono::steady_clock::now() < limit) {
-            store_->RunUntil([&] { return scan_.Done(*store_) >= total; }, kProgressInterval);
-            size_t now = scan_.Done(*store_);
+            store_->RunUntil([&] { return scan_.Done() >= total; }, kProgressInterval);
+            size_t now = scan_.Done();
             if (report && now != done && now < total)
                 progress({{"kind", "report"},
                           {"message", units(now) + " units"},

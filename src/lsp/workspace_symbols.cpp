@@ -15,15 +15,14 @@ using nlohmann::json;
 
 void TWorkspaceScan::Start(TDocumentStore& store) {
     started_ = true;
-    files_ = store.AddWorkspaceFiles();
+    for (TModuleInfo* module : store.AddWorkspaceFiles())
+        modules_.push_back(TRefPtr<TModuleInfo>::Share(module));
 }
 
-size_t TWorkspaceScan::Done(TDocumentStore& store) const {
+size_t TWorkspaceScan::Done() const {
     size_t done = 0;
-    for (const std::string& file : files_) {
-        TModuleInfo* module = store.Cache().FindModule(file);
-        if (!module || module->State() == misCurrent) ++done;
-    }
+    for (const TRefPtr<TModuleInfo>& module : modules_)
+        if (module.Get()->State() == misCurrent || module.Get()->State() == misRemoved) ++done;
     return done;
 }
 

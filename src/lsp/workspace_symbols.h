@@ -16,12 +16,13 @@ public:
     void Start(TDocumentStore& store);
     bool Started() const { return started_; }
     // Units of the scan whose model is current (or that went away), and all of them.
-    size_t Done(TDocumentStore& store) const;
-    size_t Total() const { return files_.size(); }
+    size_t Done() const;
+    size_t Total() const { return modules_.size(); }
 
 private:
     bool started_ = false;
-    std::vector<std::string> files_;
+    // Held, so that a unit removed meanwhile can still be asked for its state.
+    std::vector<TRefPtr<TModuleInfo>> modules_;
 };
 
 // SymbolInformation[] of the current models whose name holds `query` (without regard to case;
