@@ -2,6 +2,7 @@
 
 #include "host/host_folders.h"
 #include "host/host_platform.h"
+#include "host/memory_tuning.h"
 #include "lsp/language_server.h"
 
 #include <iostream>
@@ -16,6 +17,7 @@ void AddLspCommand(CLI::App& app, int& exitCode) {
         // arrived (a cancellation behind its request).
         std::ios::sync_with_stdio(false);
         std::cin.tie(nullptr);
+        KeepFreedMemoryForReuse();
         // Settings problems go to standard error: standard output carries the protocol.
         THostPlatform settings(THostFolders::FromEnvironment(), [](const std::string& text) {
             std::cerr << "wayfinder: " << text << "\n";

@@ -195,6 +195,25 @@ bool THostEditBuffer::Undo() {
     return true;
 }
 
+void THostEditBuffer::ReplaceRange(size_t offset, size_t length, std::string_view text) {
+    offset = std::min(offset, text_.size());
+    length = std::min(length, text_.size() - offset);
+    auto splits = [&](size_t at) {
+        return at < text_.size() && utf8::IsContinuation(static_cast<unsigned char>(text_[at]));
+    };
+    if (splits(offset) || splits(offset + length))
+        throw EVlmToolsException(Format("ReplaceRange(%d, %d) splits a UTF-8 character",
+                                        static_cast<int64_t>(offset),
+                                        static_cast<int64_t>(length)));
+    if (length == 0 && text.empty()) return;
+    TTextChange change{static_cast<int64_t>(offset), text_.substr(offset, length),
+                       std::string(text)};
+    text_.replace(offset, length, text);
+    undo_.push_back({std::move(change)});
+    modified_ = true;
+    workspace_.BufferModified(*this);
+}
+
 void THostEditBuffer::ReplaceText(const std::string& text) {
     if (text == text_) return;
     std::vector<TTextChange> changes{TTextChange{0, text_, text}};

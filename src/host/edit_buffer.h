@@ -73,6 +73,10 @@ public:
     const std::vector<TTextChange>& LastChanges() const;
     // Replaces the whole text as one undoable change (reloading a file rewritten on disk).
     void ReplaceText(const std::string& text);
+    // Replaces `length` bytes at byte `offset` in place, as one undoable change: a keystroke of
+    // an editor that keeps its own copy of the text, without the copy of the whole text that a
+    // writer makes. The range is clamped to the text and must not split a UTF-8 sequence.
+    void ReplaceRange(size_t offset, size_t length, std::string_view text);
 
     // Used by the workspace.
     void SetFileName(std::string name) { fileName_ = std::move(name); }

@@ -40,12 +40,12 @@ bool IsRequest(const json& message) {
 } // namespace
 
 TLanguageServer::TLanguageServer(ISettingsPlatform* settings)
-    : clientRequests_(std::make_unique<TClientRequests>()) {
+    : store_(std::make_unique<TDocumentStore>()),
+      clientRequests_(std::make_unique<TClientRequests>()) {
+    // The host's editor in front is the document the client works in, as in an IDE.
+    topModule_.OnChanged = [this](const std::string& uri) { store_->BringToFront(uri); };
     TCommandServiceHost host;
-    host.FindDocument = [this](const std::string& uri) -> TTextDocument* {
-        auto it = documents_.find(uri);
-        return it == documents_.end() ? nullptr : it->second.get();
-    };
+    host.FindDocument = [this](const std::string& uri) { return store_->Find(uri); };
     host.Encoding = [this] { return encoding_; };
     host.SendRequest = [this](const std::string& method, const json& params,
                               TClientRequests::THandler handler, TMessages& out) {
@@ -72,6 +72,7 @@ json TLanguageServer::Initialize(const json& params) {
                 }
             }
     }
+    ReadRoots(params);
     initialized_ = true;
     json capabilities = {
         {"positionEncoding", EncodingKindName(encoding_)},
@@ -83,6 +84,7 @@ json TLanguageServer::Initialize(const json& params) {
         {"implementationProvider", true},
         {"foldingRangeProvider", true},
         {"hoverProvider", true},
+        {"workspaceSymbolProvider", true},
     };
     commands_->Start();
     capabilities.update(commands_->Capabilities());
@@ -90,44 +92,43 @@ json TLanguageServer::Initialize(const json& params) {
 }
 
 TTextDocument& TLanguageServer::Document(const json& params) {
-    std::string uri = params.at("textDocument").at("uri").get<std::string>();
-    auto it = documents_.find(uri);
-    if (it == documents_.end()) throw TRequestError{ecInvalidParams, "document not open: " + uri};
-    return *it->second;
+    return store_->Get(params.at("textDocument").at("uri").get<std::string>());
+}
+
+json TLanguageServer::WithModel(const json& params,
+                                const std::function<json(TTextDocument&)>& answer) {
+    TTextDocument& doc = Document(params);
+    topModule_.Follow(doc.Uri());
+    TDocumentStore::TLease lease(*store_, doc);
+    // The cursor's entity follows as soon as its document's model is current.
+    if (doc.Uri() == currentEntity_.Uri()) currentEntity_.Update(doc.Model());
+    return answer(doc);
 }
 
 void TLanguageServer::DidOpen(const json& params) {
     const json& item = params.at("textDocument");
     std::string uri = item.at("uri").get<std::string>();
-    documents_[uri] = std::make_unique<TTextDocument>(uri, item.at("text").get<std::string>(),
-                                                      item.value("version", int64_t(0)));
+    store_->Open(uri, item.at("text").get<std::string>(), item.value("version", int64_t(0)));
+    topModule_.Follow(uri);
     diagnosticsDue_.insert(uri);
 }
 
 void TLanguageServer::DidChange(const json& params) {
-    TTextDocument& doc = Document(params);
-    for (const json& change : params.at("contentChanges")) {
-        std::string text = change.at("text").get<std::string>();
-        if (!change.contains("range")) {
-            doc.SetText(std::move(text));
-            continue;
-        }
-        const json& range = change["range"];
-        TLspPosition start{range.at("start").at("line").get<int32_t>(),
-                           range.at("start").at("character").get<int32_t>()};
-        TLspPosition end{range.at("end").at("line").get<int32_t>(),
-                         range.at("end").at("character").get<int32_t>()};
-        doc.Replace(start, end, text, encoding_);
-    }
+    std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    std::optional<int64_t> version;
     if (params["textDocument"].contains("version"))
-        doc.SetVersion(params["textDocument"]["version"].get<int64_t>());
-    diagnosticsDue_.insert(doc.Uri());
+        version = params["textDocument"]["version"].get<int64_t>();
+    store_->Change(uri, params.at("contentChanges"), version, encoding_);
+    topModule_.Follow(uri);
+    diagnosticsDue_.insert(uri);
 }
 
 void TLanguageServer::DidClose(const json& params, TMessages& out) {
     std::string uri = params.at("textDocument").at("uri").get<std::string>();
-    documents_.erase(uri);
+    store_->Close(uri);
     diagnosticsDue_.erase(uri);
+    topModule_.Closed(uri);
+    currentEntity_.Closed(uri);
     // Clears what the editor still shows for a document it no longer has open.
     Notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}}, out);
 }
@@ -139,28 +140,45 @@ json TLanguageServer::Dispatch(const std::string& method, const json& params) {
     }
     if (!initialized_) throw TRequestError{ecServerNotInitialized, "initialize must come first"};
     if (method == "shutdown") {
-        if (!shutdown_) commands_->Stop();
+        if (!shutdown_) {
+            // The cache's work stops before the settings are saved, as when an IDE unloads us.
+            store_->StopCache();
+            commands_->Stop();
+        }
         shutdown_ = true;
         return nullptr;
     }
     if (shutdown_) throw TRequestError{ecInvalidRequest, "the server is shutting down"};
+    // Positions in requests move the cursor as the client sees it.
+    if (params.contains("textDocument") && params.contains("position")) CursorMoved(params);
     if (method == "textDocument/documentSymbol")
-        return DocumentSymbols(Document(params), encoding_);
-    if (method == "textDocument/foldingRange") return FoldingRanges(Document(params));
+        return WithModel(params,
+                         [&](TTextDocument& doc) { return DocumentSymbols(doc, encoding_); });
+    if (method == "textDocument/foldingRange")
+        return WithModel(params, [&](TTextDocument& doc) { return FoldingRanges(doc); });
     if (method == "textDocument/definition")
-        return RoutineLink(Document(params), PositionParam(params), TLinkTarget::Partner,
-                           encoding_);
+        return WithModel(params, [&](TTextDocument& doc) {
+            return RoutineLink(doc, PositionParam(params), TLinkTarget::Partner, encoding_);
+        });
     if (method == "textDocument/declaration")
-        return RoutineLink(Document(params), PositionParam(params), TLinkTarget::Declaration,
-                           encoding_);
+        return WithModel(params, [&](TTextDocument& doc) {
+            return RoutineLink(doc, PositionParam(params), TLinkTarget::Declaration, encoding_);
+        });
     if (method == "textDocument/implementation")
-        return RoutineLink(Document(params), PositionParam(params), TLinkTarget::Implementation,
-                           encoding_);
+        return WithModel(params, [&](TTextDocument& doc) {
+            return RoutineLink(doc, PositionParam(params), TLinkTarget::Implementation, encoding_);
+        });
     if (method == "textDocument/hover")
-        return HoverAt(Document(params), PositionParam(params), encoding_);
-    if (method == "wayfinder/explorer") return ExplorerView(Document(params), params, encoding_);
+        return WithModel(params, [&](TTextDocument& doc) {
+            return HoverAt(doc, PositionParam(params), encoding_);
+        });
+    if (method == "wayfinder/explorer")
+        return WithModel(params,
+                         [&](TTextDocument& doc) { return ExplorerView(doc, params, encoding_); });
+    if (method == "workspace/symbol") return WorkspaceSymbol(params);
     if (method == "textDocument/codeAction")
-        return commands_->CodeActions(Document(params), params);
+        return WithModel(params,
+                         [&](TTextDocument& doc) { return commands_->CodeActions(doc, params); });
     if (method == "wayfinder/keyBindings") return commands_->KeyBindings();
     throw TRequestError{ecMethodNotFound, "unknown method " + method};
 }
@@ -183,7 +201,9 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
         return;
     }
     const std::string method = message["method"].get<std::string>();
-    const json params = message.value("params", json::object());
+    static const json kNoParams = json::object();
+    // A reference, not a copy: didOpen carries the whole text.
+    const json& params = message.contains("params") ? message["params"] : kNoParams;
     if (!IsRequest(message)) {
         try {
             if (method == "exit")
@@ -196,10 +216,19 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
                 DidChange(params);
             else if (method == "textDocument/didClose")
                 DidClose(params, out);
-            else if (method == "textDocument/didSave")
-                diagnosticsDue_.insert(Document(params).Uri());
-            else if (method == "initialized")
+            else if (method == "textDocument/didSave") {
+                std::string uri = Document(params).Uri();
+                store_->Saved(uri);
+                topModule_.Follow(uri);
+                diagnosticsDue_.insert(uri);
+            } else if (method == "workspace/didChangeWatchedFiles")
+                DidChangeWatchedFiles(params, out);
+            else if (method == "wayfinder/cursorMoved")
+                CursorMoved(params);
+            else if (method == "initialized") {
+                scan_.Start(*store_);
                 commands_->Started(out);
+            }
             // $/cancelRequest (handled by the batch) and unknown notifications need nothing.
         } catch (const std::exception& e) {
             Notify("window/logMessage",
@@ -217,8 +246,12 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
     // Answered by the command service, possibly only after the client answered its edit.
     if (method == "workspace/executeCommand" && initialized_ && !shutdown_)
         return commands_->ExecuteCommand(id, params, out);
+    progressOut_ = &out;
     try {
-        out.push_back({{"jsonrpc", "2.0"}, {"id", id}, {"result", Dispatch(method, params)}});
+        // Moved in, not copied: an answer can be megabytes.
+        json answer = {{"jsonrpc", "2.0"}, {"id", id}};
+        answer["result"] = Dispatch(method, params);
+        out.push_back(std::move(answer));
     } catch (const TRequestError& e) {
         out.push_back(ErrorAnswer(id, e.Code, e.Message));
     } catch (const json::exception& e) {
@@ -228,6 +261,7 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
     } catch (const std::exception& e) {
         out.push_back(ErrorAnswer(id, ecInternalError, method + ": " + e.what()));
     }
+    progressOut_ = nullptr;
 }
 
 void TLanguageServer::HandleBatch(const TMessages& batch, TMessages& out) {
@@ -253,61 +287,28 @@ void TLanguageServer::HandleUnreadable(const std::string& why, TMessages& out) {
 }
 
 void TLanguageServer::OnIdle(TMessages& out) {
-    for (const std::string& uri : diagnosticsDue_) {
-        auto it = documents_.find(uri);
-        if (it == documents_.end()) continue;
-        TTextDocument& doc = *it->second;
-        json diagnostics;
-        try {
-            diagnostics = Diagnostics(doc, encoding_);
-        } catch (const std::exception& e) {
-            Notify("window/logMessage", {{"type", 1}, {"message", uri + ": " + e.what()}}, out);
+    store_->ProcessPending();
+    std::set<std::string> fresh = store_->TakeFreshModels();
+    if (fresh.count(currentEntity_.Uri()))
+        if (TTextDocument* doc = store_->Find(currentEntity_.Uri())) {
+            TDocumentStore::TLease lease(*store_, *doc);
+            currentEntity_.Update(doc->Model());
+        }
+    for (auto it = diagnosticsDue_.begin(); it != diagnosticsDue_.end();) {
+        TTextDocument* doc = store_->Find(*it);
+        if (!doc) {
+            it = diagnosticsDue_.erase(it);
             continue;
         }
-        Notify("textDocument/publishDiagnostics",
-               {{"uri", uri}, {"version", doc.Version()}, {"diagnostics", diagnostics}}, out);
-    }
-    diagnosticsDue_.clear();
-}
-
-int TLanguageServer::Run(std::istream& in, std::ostream& out) {
-    auto send = [&](TMessages& messages) {
-        for (const json& m : messages)
-            WriteMessage(out, m.dump(-1, ' ', false, json::error_handler_t::replace));
-        messages.clear();
-    };
-    TMessages answers;
-    while (!exited_) {
-        TMessages batch;
-        bool ended = false;
-        // Everything that already arrived is handled as one batch, so that a cancellation
-        // reaches the request it names before that request runs.
-        do {
-            std::string body;
-            TReadResult r = ReadMessage(in, body);
-            if (r == TReadResult::EndOfStream) {
-                ended = true;
-                break;
-            }
-            if (r == TReadResult::BadHeader) {
-                HandleUnreadable("message without a valid Content-Length header", answers);
-                continue;
-            }
-            json message = json::parse(body, nullptr, false);
-            if (message.is_discarded())
-                HandleUnreadable("message is not valid JSON", answers);
-            else
-                batch.push_back(std::move(message));
-        } while (in.rdbuf()->in_avail() > 0);
-        HandleBatch(batch, answers);
-        send(answers);
-        if (ended) break;
-        if (!exited_ && in.rdbuf()->in_avail() <= 0) {
-            OnIdle(answers);
-            send(answers);
+        // A document the cache does not hold is parsed by itself; every other one waits for
+        // its background parse.
+        if (store_->ModuleOf(*doc) && !store_->ModelIsCurrent(*doc)) {
+            ++it;
+            continue;
         }
+        PublishDiagnostics(*doc, out);
+        it = diagnosticsDue_.erase(it);
     }
-    return ExitCode();
 }
 
 } // namespace wf::lsp

@@ -13,9 +13,6 @@ namespace wf::lsp {
 
 using nlohmann::json;
 
-namespace {
-
-// LSP SymbolKind values; 0 leaves the item out and lifts its children to its parent.
 int SymbolKindOf(const TCodeItem& item) {
     switch (item.Kind()) {
     case ckNameSpace: return 3;
@@ -46,6 +43,8 @@ int SymbolKindOf(const TCodeItem& item) {
     }
 }
 
+namespace {
+
 bool IsFoldable(TCodeItemKind kind) {
     switch (kind) {
     case ckClass:
@@ -62,40 +61,71 @@ bool IsFoldable(TCodeItemKind kind) {
     }
 }
 
-json Position(TTextDocument& doc, int32_t line, int32_t column, TPositionEncoding encoding) {
+// Positions and ranges are worked out as numbers and become JSON once: a large unit has
+// thousands of symbols, and JSON objects are costly to copy and compare.
+struct TPos {
+    int32_t Line = 0, Character = 0;
+    bool operator<(const TPos& o) const {
+        return Line < o.Line || (Line == o.Line && Character < o.Character);
+    }
+};
+struct TRange {
+    TPos Start, End;
+};
+
+TPos PosOf(TTextDocument& doc, int32_t line, int32_t column, TPositionEncoding encoding) {
     line = std::max(line, 0);
-    return {{"line", line}, {"character", CharacterOfColumn(doc.Line(line), column, encoding)}};
+    return {line, CharacterOfColumn(doc.Line(line), column, encoding)};
+}
+
+json ToJson(TPos p) {
+    json j(json::value_t::object);
+    auto& o = j.get_ref<json::object_t&>();
+    o.emplace("line", p.Line);
+    o.emplace("character", p.Character);
+    return j;
+}
+
+json ToJson(const TRange& r) {
+    json j(json::value_t::object);
+    auto& o = j.get_ref<json::object_t&>();
+    o.emplace("start", ToJson(r.Start));
+    o.emplace("end", ToJson(r.End));
+    return j;
+}
+
+json Position(TTextDocument& doc, int32_t line, int32_t column, TPositionEncoding encoding) {
+    return ToJson(PosOf(doc, line, column, encoding));
 }
 
 bool HasPosition(const TCodeItem& item) {
     return item.LineNr() >= 0 && item.ItemStartPos() >= 1;
 }
 
-bool PositionBefore(const json& a, const json& b) {
-    return a["line"] < b["line"] || (a["line"] == b["line"] && a["character"] < b["character"]);
-}
-
 // A range whose end lies before its start (a half-typed item) shrinks to its start.
-json OrderedRange(json start, json end) {
-    if (PositionBefore(end, start)) end = start;
-    return {{"start", std::move(start)}, {"end", std::move(end)}};
+TRange OrderedRange(TPos start, TPos end) {
+    return {start, end < start ? start : end};
 }
 
-json ItemRange(TTextDocument& doc, const TCodeItem& item, TPositionEncoding encoding) {
-    json start = Position(doc, item.LineNr(), item.ItemStartPos(), encoding);
+TRange ItemRangeOf(TTextDocument& doc, const TCodeItem& item, TPositionEncoding encoding) {
+    TPos start = PosOf(doc, item.LineNr(), item.ItemStartPos(), encoding);
     int32_t endLine = item.EndLine();
-    json end = endLine < item.LineNr() || item.EndPos() < 1
+    TPos end = endLine < item.LineNr() || item.EndPos() < 1
                    ? start
-                   : Position(doc, endLine, item.EndPos(), encoding);
-    return OrderedRange(std::move(start), std::move(end));
+                   : PosOf(doc, endLine, item.EndPos(), encoding);
+    return OrderedRange(start, end);
 }
 
 // The heading of an item: from its start to the end of its header, the part an editor selects.
-json HeaderRange(TTextDocument& doc, const TCodeItem& item, TPositionEncoding encoding) {
-    json start = Position(doc, item.LineNr(), item.ItemStartPos(), encoding);
+TRange HeaderRangeOf(TTextDocument& doc, const TCodeItem& item, TPositionEncoding encoding) {
+    TPos start = PosOf(doc, item.LineNr(), item.ItemStartPos(), encoding);
     int32_t line = item.HeaderEndLine();
-    if (line < item.LineNr() || item.HeaderEndPos() < 1) return {{"start", start}, {"end", start}};
-    return OrderedRange(start, Position(doc, line, item.HeaderEndPos(), encoding));
+    if (line < item.LineNr() || item.HeaderEndPos() < 1) return {start, start};
+    return OrderedRange(start, PosOf(doc, line, item.HeaderEndPos(), encoding));
+}
+
+json HeaderRange(TTextDocument& doc, const TCodeItem& item, TPositionEncoding encoding) {
+    return ToJson(HeaderRangeOf(doc, item, encoding));
 }
 
 void CollectSymbols(TTextDocument& doc, const TCodeItem& owner, TPositionEncoding encoding,
@@ -108,22 +138,23 @@ void CollectSymbols(TTextDocument& doc, const TCodeItem& owner, TPositionEncodin
             CollectSymbols(doc, child, encoding, out);
             continue;
         }
-        json range = ItemRange(doc, child, encoding);
-        json selection = HeaderRange(doc, child, encoding);
+        TRange range = ItemRangeOf(doc, child, encoding);
+        TRange selection = HeaderRangeOf(doc, child, encoding);
         // Clients drop the whole answer when a selection range sticks out of its range.
-        if (PositionBefore(range["end"], selection["end"]))
-            selection = OrderedRange(range["start"], range["start"]);
-        json symbol = {{"name", child.Name()},
-                       {"kind", kind},
-                       {"range", std::move(range)},
-                       {"selectionRange", std::move(selection)}};
+        if (range.End < selection.End) selection = {range.Start, range.Start};
+        json symbol(json::value_t::object);
+        auto& fields = symbol.get_ref<json::object_t&>();
+        fields.emplace("name", child.Name());
+        fields.emplace("kind", kind);
+        fields.emplace("range", ToJson(range));
+        fields.emplace("selectionRange", ToJson(selection));
         if (child.Kind() == ckMethodImpl) {
             auto& impl = static_cast<const TMethodImplItem&>(child);
-            if (!impl.BaseClass().empty()) symbol["detail"] = impl.BaseClass();
+            if (!impl.BaseClass().empty()) fields.emplace("detail", impl.BaseClass());
         }
         json children = json::array();
         CollectSymbols(doc, child, encoding, children);
-        if (!children.empty()) symbol["children"] = std::move(children);
+        if (!children.empty()) fields.emplace("children", std::move(children));
         out.push_back(std::move(symbol));
     }
 }

@@ -6,6 +6,9 @@
 
 namespace wf::lsp {
 
+// The LSP SymbolKind of an item; 0 for items that are no symbol of their own.
+int SymbolKindOf(const TCodeItem& item);
+
 enum class TLinkTarget { Partner, Declaration, Implementation };
 
 // Hierarchical DocumentSymbol[]: types with their members, routines, variables.

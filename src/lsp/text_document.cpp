@@ -17,8 +17,8 @@ void TTextDocument::SetText(std::string text) {
 
 void TTextDocument::IndexLines() {
     lineStarts_.assign(1, 0);
-    for (size_t i = 0; i < text_.size(); ++i)
-        if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+    for (size_t i = text_.find('\n'); i != std::string::npos; i = text_.find('\n', i + 1))
+        lineStarts_.push_back(i + 1);
 }
 
 std::string_view TTextDocument::Line(int32_t line) const {
@@ -37,16 +37,38 @@ size_t TTextDocument::OffsetOf(TLspPosition p, TPositionEncoding encoding) const
            ByteOfCharacter(Line(p.Line), std::max(p.Character, 0), encoding);
 }
 
-void TTextDocument::Replace(TLspPosition start, TLspPosition end, std::string_view newText,
-                            TPositionEncoding encoding) {
+TByteRange TTextDocument::Replace(TLspPosition start, TLspPosition end, std::string_view newText,
+                                  TPositionEncoding encoding) {
     size_t from = OffsetOf(start, encoding);
     size_t to = std::max(from, OffsetOf(end, encoding));
     text_.replace(from, to - from, newText);
-    IndexLines();
+    // Lines starting inside the replaced range go; those after it move by the size difference;
+    // the new text brings its own. Typing touches one line, so this is one pass of additions.
+    auto first = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), from);
+    auto last = std::upper_bound(first, lineStarts_.end(), to);
+    std::vector<size_t> inserted;
+    for (size_t i = newText.find('\n'); i != std::string_view::npos; i = newText.find('\n', i + 1))
+        inserted.push_back(from + i + 1);
+    const size_t grown = newText.size(), shrunk = to - from;
+    for (auto it = last; it != lineStarts_.end(); ++it) *it = *it - shrunk + grown;
+    auto at = lineStarts_.erase(first, last);
+    lineStarts_.insert(at, inserted.begin(), inserted.end());
     stale_ = true;
+    return {from, to};
+}
+
+void TTextDocument::Borrow(TModuleItem* model, const TMessagesItem* messages) {
+    borrowed_ = model;
+    borrowedMessages_ = messages;
+}
+
+void TTextDocument::Unborrow() {
+    borrowed_ = nullptr;
+    borrowedMessages_ = nullptr;
 }
 
 TModuleItem* TTextDocument::Model() {
+    if (borrowed_) return borrowed_;
     if (stale_ || !explorer_) {
         model_.reset();
         explorer_ = std::make_unique<TDelphiModuleExplorer>();
@@ -58,6 +80,7 @@ TModuleItem* TTextDocument::Model() {
 }
 
 const TMessagesItem& TTextDocument::ParserMessages() {
+    if (borrowed_ && borrowedMessages_) return *borrowedMessages_;
     Model();
     return explorer_->Messages();
 }

@@ -73,6 +73,22 @@ TEST(HostEditWriter, UndoRestoresOneWritersChanges) {
     EXPECT_FALSE(buffer->Undo());
 }
 
+TEST(HostEditBuffer, ReplaceRangeIsOneUndoableChangeInPlace) {
+    THostWorkspace ws;
+    const std::string text = "Grüße\nWelt\n";
+    THostEditBuffer* buffer = ws.OpenText("/p/U.pas", text);
+    buffer->ReplaceRange(8, 4, "Erde"); // "Welt"
+    buffer->ReplaceRange(100, 5, "!");  // beyond the end: appended
+    EXPECT_EQ(buffer->Text(), "Grüße\nErde\n!");
+    EXPECT_TRUE(buffer->IsModified());
+    // Inside the two bytes of "ü": refused, nothing changes.
+    EXPECT_THROW(buffer->ReplaceRange(3, 1, "u"), EVlmToolsException);
+    EXPECT_EQ(buffer->UndoCount(), 2);
+    EXPECT_TRUE(buffer->Undo());
+    EXPECT_TRUE(buffer->Undo());
+    EXPECT_EQ(buffer->Text(), text);
+}
+
 TEST(HostEditWriter, BrokenCallsRaiseAndChangeNothing) {
     THostWorkspace ws;
     const std::string text = "aé b";

@@ -141,7 +141,7 @@ TEST_P(Transcript, ServerAnswersAsRecorded) {
         } else {
             server.Handle(step["send"], out);
         }
-        if (!server.Exited()) server.OnIdle(out);
+        if (!server.Exited()) server.Settle(out);
         const json& expected = step.at("expect");
         ASSERT_EQ(out.size(), expected.size()) << json(out).dump(1);
         for (size_t i = 0; i < out.size(); ++i) {
