@@ -4,6 +4,7 @@
 // from, and keeps every recorded line (the model's, the line markers', the edit result's) in step
 // while lines come and go.
 #include "editing/edit_result.h"
+#include "editing/edit_synchronizer.h"
 #include "editing/string_list.h"
 #include "engine/model/model_types.h"
 
@@ -95,6 +96,17 @@ public:
     void LinesInserted(const TCodeItem* item, int line, int count);
     void LinesDeleted(const TCodeItem* item, int line, int count);
 
+    // --- Batches
+    // Between BeginBatch and EndBatch, line edits are recorded against the lines as they stood
+    // when the batch began and applied together when it ends: the buffer is rewritten once and
+    // the recorded lines (the model's, the markers', the edit result's) move in one pass, so that
+    // a command that edits many places of a large unit costs one pass instead of one per edit.
+    // The steps inside read the lines and the model as they were, so they must edit blocks that
+    // do not overlap and read only lines that no other step of the batch changes (sorting class
+    // after class does). With a view the edits apply at once: the cursor follows each of them.
+    void BeginBatch();
+    void EndBatch();
+
     TLineMarker* AddLineMarker(int line);
     void RemoveLineMarker(TLineMarker* marker);
 
@@ -128,7 +140,19 @@ private:
     // selection that ends at column 0 of a later line leaves that line out.
     void SelectedLines(int& startLine, int& endLine);
 
+    // Records an edit of a batch: `count` lines at `line` replaced by `inserted`.
+    void RecordBatchEdit(const TCodeItem* item, int line, int count,
+                         std::vector<std::string> inserted);
+
+    struct TBatch {
+        std::vector<TLineBlock> Blocks;
+        std::vector<TLineShifts::TShift> Shifts;      // of every recorded line
+        std::vector<TLineShifts::TShift> ModelShifts; // of the model's lines
+    };
+
     TStringList* lines_ = nullptr;
+    int batchDepth_ = 0;
+    std::unique_ptr<TBatch> batch_;
     TEditorInterface* view_;
     std::unique_ptr<TEditResult> editResult_;
     TStringList scratch_;

@@ -264,9 +264,11 @@ void TPascalModuleEditor::RearrangeImplementations(const std::vector<TCodeItem*>
         block.push_back("");
     }
     const int insertAt = byLine.front()->FirstLine();
-    for (auto it = byLine.rbegin(); it != byLine.rend(); ++it) {
-        int first = (*it)->FirstLine(), last = (*it)->EndLine();
-        while (last + 1 < Lines()->Count() && IsBlankText((*Lines())[last + 1])) ++last;
+    for (size_t i = byLine.size(); i-- > 0;) {
+        int first = byLine[i]->FirstLine(), last = byLine[i]->EndLine();
+        // Up to the next block: it is gone by now, unless the deletions wait for a batch.
+        const int end = i + 1 < byLine.size() ? byLine[i + 1]->FirstLine() : Lines()->Count();
+        while (last + 1 < end && IsBlankText((*Lines())[last + 1])) ++last;
         DeleteLines(nullptr, first, last - first + 1);
     }
     Scratch().Assign(std::move(block));
