@@ -6,8 +6,8 @@
 #include "parsed_file.h"
 
 #include <CLI/CLI.hpp>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 namespace wf::cli {

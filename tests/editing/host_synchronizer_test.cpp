@@ -46,15 +46,17 @@ TEST_F(HostFixture, BlocksReplacedAtOnceMatchTheEditsOneByOne) {
         {{2, 3, {"tail"}}},
         {{1, 1, {"b"}}, {7, 0, {"far"}}},
     };
+    int n = 0;
     for (const std::string& text : texts)
         for (const auto& blocks : cases) {
-            Open(text, "/p/OneByOne.pas");
+            const std::string name = "/p/Unit" + std::to_string(++n);
+            Open(text, name + "a.pas");
             sync.BeginUpdate();
             sync.TEditSynchronizer::ReplaceBlocks(blocks);
             const std::vector<std::string> lines = sync.GetLines().Lines();
             sync.EndUpdate();
             const std::string expected = Text();
-            Open(text, "/p/AtOnce.pas");
+            Open(text, name + "b.pas");
             sync.BeginUpdate();
             sync.ReplaceBlocks(blocks);
             EXPECT_EQ(sync.GetLines().Lines(), lines);
