@@ -246,12 +246,35 @@ void TModuleEditor::RecordBatchEdit(const TCodeItem* item, int line, int count,
         batch_->Shifts.push_back(shift);
         if (item != NoItem()) batch_->ModelShifts.push_back(shift);
     }
+    // An insertion touches the line it goes in front of.
+    const int last = line + std::max(count, 1) - 1;
+    auto [touched, isNew] = batch_->Touched.emplace(line, last);
+    if (!isNew) touched->second = std::max(touched->second, last);
     batch_->Blocks.push_back(TLineBlock{line, count, std::move(inserted)});
 }
 
 void TModuleEditor::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0 || !batch_) return;
+    ApplyBatch(std::move(batch_));
+}
+
+bool TModuleEditor::BatchTouches(int first, int last) const {
+    if (!batch_) return false;
+    // The last block starting at or before `last` is the only one that can reach into the range:
+    // the blocks do not overlap.
+    auto after = batch_->Touched.upper_bound(last);
+    if (after == batch_->Touched.begin()) return false;
+    return std::prev(after)->second >= first;
+}
+
+void TModuleEditor::FlushBatch() {
+    if (!batch_) return;
     std::unique_ptr<TBatch> batch = std::move(batch_);
+    batch_ = std::make_unique<TBatch>();
+    ApplyBatch(std::move(batch));
+}
+
+void TModuleEditor::ApplyBatch(std::unique_ptr<TBatch> batch) {
     if (batch->Blocks.empty()) return;
     // In line order; at one line an insertion goes in front of a replacement, and of several
     // insertions there the last one made stands first, as it would have.

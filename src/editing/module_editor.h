@@ -9,6 +9,7 @@
 #include "engine/model/model_types.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,12 @@ public:
     // after class does). With a view the edits apply at once: the cursor follows each of them.
     void BeginBatch();
     void EndBatch();
+    // Whether an edit of the open batch touches a line of first..last: a step that would read or
+    // edit them must see the batch applied first (FlushBatch).
+    bool BatchTouches(int first, int last) const;
+    // Applies what the batch recorded so far and goes on recording.
+    void FlushBatch();
+    bool Batching() const { return batch_ != nullptr; }
 
     TLineMarker* AddLineMarker(int line);
     void RemoveLineMarker(TLineMarker* marker);
@@ -148,7 +155,9 @@ private:
         std::vector<TLineBlock> Blocks;
         std::vector<TLineShifts::TShift> Shifts;      // of every recorded line
         std::vector<TLineShifts::TShift> ModelShifts; // of the model's lines
+        std::map<int, int> Touched;                   // first and last line of each block
     };
+    void ApplyBatch(std::unique_ptr<TBatch> batch);
 
     TStringList* lines_ = nullptr;
     int batchDepth_ = 0;

@@ -155,7 +155,19 @@ bool TPascalModuleEditor::ConfirmDirectives(const TClassItem& cls) {
     return confirm_ && confirm_(Format(msg::kClassContainsDirectives, cls.Name()));
 }
 
+// Whether sorting the item would read or edit lines that an edit of the open batch changed,
+// such as a type declared inside a method that an earlier sort of the batch moved.
+bool TPascalModuleEditor::SortTouchesBatch(const TCodeItem& item) const {
+    if (item.Kind() == ckModule) return true;
+    if (BatchTouches(item.FirstLine(), item.EndLine())) return true;
+    for (const TCodeItem* impl : ClassImplementations(item))
+        // The line after an implementation too: the blank lines after it go with it.
+        if (BatchTouches(impl->FirstLine(), impl->EndLine() + 1)) return true;
+    return false;
+}
+
 void TPascalModuleEditor::DefaultSort(TCodeItem& item) {
+    if (Batching() && SortTouchesBatch(item)) FlushBatch();
     CheckCanRearrange(item);
     const TPascalSortingOptions& o = SortingOptions();
     if (item.Kind() != ckModule && !ConfirmDirectives(static_cast<TClassItem&>(item))) Abort();

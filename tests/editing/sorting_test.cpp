@@ -182,8 +182,8 @@ std::string Positions(const TCodeItem& item) {
 
 // Sorting class after class in one batch writes the text that sorting them one by one writes
 // and moves the model's lines, the markers and the edit result's lines the same way: with
-// bodies that grow and shrink, implementations in another order than the classes, a class that
-// is refused and a marker at the end.
+// bodies that grow and shrink, implementations in another order than the classes, a record
+// declared inside a method that moves, a class that is refused and a marker at the end.
 TEST(DefaultSort, AllClassesInOneBatchAsOneByOne) {
     const std::string text =
         "unit U;\r\n\r\ninterface\r\n\r\ntype\r\n"
@@ -193,7 +193,8 @@ TEST(DefaultSort, AllClassesInOneBatchAsOneByOne) {
         "  TRefused = class\r\n    procedure F;\r\n    procedure E;\r\n  end;\r\n\r\n"
         "  TC = class\r\n  private\r\n    procedure H;\r\n    procedure G;\r\n  end;\r\n\r\n"
         "implementation\r\n\r\n"
-        "procedure TC.H;\r\nbegin\r\nend;\r\n\r\n\r\nprocedure TC.G;\r\nbegin\r\nend;\r\n\r\n"
+        "procedure TC.H;\r\ntype\r\n  TLocal = record\r\n    Z: Integer;\r\n    Y: Integer;\r\n"
+        "  end;\r\nbegin\r\nend;\r\n\r\n\r\nprocedure TC.G;\r\nbegin\r\nend;\r\n\r\n"
         "procedure TRefused.F;\r\nbegin\r\nend;\r\nconst K = 1;\r\nprocedure TRefused.E;\r\n"
         "begin\r\nend;\r\n\r\n"
         "procedure TA.B;\r\nbegin\r\nend;\r\nprocedure TA.A;\r\nbegin\r\nend;\r\n\r\n"
