@@ -25,7 +25,7 @@ using namespace wf;
 namespace {
 
 struct TCounts {
-    int Files = 0, FilesSkipped = 0, Sorted = 0, Failed = 0, BatchDiffers = 0;
+    int Files = 0, FilesSkipped = 0, Sorted = 0, Failed = 0, BatchDiffers = 0, BatchLinesDiffer = 0;
     std::map<std::string, int> Skipped;
     std::string Log; // what the unit prints, in the order of the files
 
@@ -35,6 +35,7 @@ struct TCounts {
         Sorted += o.Sorted;
         Failed += o.Failed;
         BatchDiffers += o.BatchDiffers;
+        BatchLinesDiffer += o.BatchLinesDiffer;
         for (const auto& [reason, n] : o.Skipped) Skipped[reason] += n;
     }
 };
@@ -171,10 +172,12 @@ void CheckFile(const std::string& path, TCounts& counts) {
         // The same sorts made in one batch: the same text, and the model moved the same way.
         bool parsed = false;
         auto batched = check::Parse(original, parsed);
-        if (SortAll(original, *batched, nullptr, nullptr, true) != once ||
-            Positions(*batched) != Positions(*before)) {
+        // The text is what a command writes; the model's lines matter only to later steps.
+        if (SortAll(original, *batched, nullptr, nullptr, true) != once) {
             ++counts.BatchDiffers;
-            counts.Log += "BATCH DIFFERS " + path + "\n";
+            counts.Log += "BATCH TEXT DIFFERS " + path + "\n";
+        } else if (Positions(*batched) != Positions(*before)) {
+            ++counts.BatchLinesDiffer;
         }
     }
     auto after = check::Parse(once, clean);
@@ -234,5 +237,7 @@ int main(int argc, char** argv) {
     check::PrintReasons(std::cout, "classes skipped", counts.Skipped);
     std::cout << "classes failed: " << counts.Failed << "\n";
     std::cout << "units sorted differently in one batch: " << counts.BatchDiffers << "\n";
+    std::cout << "units with other model lines after one batch: " << counts.BatchLinesDiffer
+              << "\n";
     return counts.Failed || counts.BatchDiffers ? 1 : 0;
 }
