@@ -10,6 +10,7 @@
 #include "engine/model/module_item.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,8 +23,12 @@ bool IsUnitFile(const std::string& path) {
 }
 
 std::vector<std::string> PascalFiles(int folderCount, char** folders) {
+    return PascalFiles(std::vector<std::string>(folders, folders + folderCount));
+}
+
+std::vector<std::string> PascalFiles(const std::vector<std::string>& folders) {
     std::vector<std::string> files;
-    for (int a = 0; a < folderCount; ++a) {
+    for (size_t a = 0; a < folders.size(); ++a) {
         TFolderFiles found = FilesBelow(folders[a], IsUnitFile);
         for (const std::string& e : found.Errors) std::cerr << e << "\n";
         files.insert(files.end(), found.Files.begin(), found.Files.end());
@@ -40,6 +45,25 @@ bool CheckUnits(int argc, char** argv, const char* name,
     RegisterPascalExplorer();
     RegisterPascalEditor();
     for (const std::string& path : PascalFiles(argc - 1, argv + 1)) check(path);
+    return true;
+}
+
+bool ParseArguments(int argc, char** argv, const char* name, std::vector<std::string>& folders,
+                    unsigned& jobs) {
+    jobs = DefaultJobCount();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-j" && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            jobs = unsigned(std::atoi(argv[++i]));
+        else
+            folders.push_back(a);
+    }
+    if (folders.empty()) {
+        std::cerr << "usage: " << name << " [-j N] FOLDER...\n";
+        return false;
+    }
+    RegisterPascalExplorer();
+    RegisterPascalEditor();
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the corpus checkers share: the units of a code base and a parse that says whether it was
 // clean.
+#include "host/ordered_runner.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +21,32 @@ namespace check {
 // the folders.
 bool CheckUnits(int argc, char** argv, const char* name,
                 const std::function<void(const std::string& path)>& check);
+
+// The arguments every checker takes: folders, and `-j N` anywhere among them for the number of
+// threads (all cores by default). With no folder prints "usage: <name> [-j N] FOLDER..." and
+// answers false; otherwise registers the Pascal parser and editor.
+bool ParseArguments(int argc, char** argv, const char* name, std::vector<std::string>& folders,
+                    unsigned& jobs);
+
+// Every ".pas" and ".pp" file below the folders, sorted; unreadable folders are passed over.
+std::vector<std::string> PascalFiles(const std::vector<std::string>& folders);
+
+// Like CheckUnits, on `-j N` threads: `check` makes one unit's result on a worker (given the
+// unit's index in the list), and `merge` takes the results on the calling thread in the order of
+// the files, so that whatever the number of threads the output is the same.
+template <class TResult>
+bool CheckUnitsInOrder(int argc, char** argv, const char* name,
+                       const std::function<TResult(const std::string& path, size_t index)>& check,
+                       const std::function<void(TResult& result)>& merge) {
+    std::vector<std::string> folders;
+    unsigned jobs = 1;
+    if (!ParseArguments(argc, argv, name, folders, jobs)) return false;
+    const std::vector<std::string> files = PascalFiles(folders);
+    RunOrdered<TResult>(
+        files.size(), jobs, [&](size_t i) { return check(files[i], i); },
+        [&](size_t, TResult& result) { merge(result); });
+    return true;
+}
 
 // "files: N (not parsed cleanly, left out: M)".
 void PrintFileCounts(std::ostream& out, int files, int unclean);

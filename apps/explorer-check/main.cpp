@@ -22,6 +22,8 @@ namespace {
 struct TCounts {
     int files = 0, trees = 0, containers = 0, misplaced = 0, cycles = 0, located = 0;
     std::map<std::string, int> failures;
+    // A unit's failures in the order found: the totals decide which are printed.
+    std::vector<std::pair<std::string, std::string>> found;
 };
 
 // The containers code order can show: those reached from the module through containers.
@@ -49,10 +51,7 @@ void CheckUnit(const std::string& path, TCounts& n) {
     std::unique_ptr<TModuleItem> module = check::Parse(loaded.decoded->text, clean);
     if (!module) return;
     auto fail = [&](const std::string& reason, const std::string& what) {
-        // Three examples a reason, or every failure with EXPLORER_CHECK_ALL set.
-        static const bool all = std::getenv("EXPLORER_CHECK_ALL") != nullptr;
-        if (n.failures[reason]++ < 3 || all)
-            std::cerr << path << ": " << reason << ": " << what << "\n";
+        n.found.emplace_back(reason, path + ": " + reason + ": " + what);
     };
     std::vector<TCodeItem*> containers;
     Reachable(*module, containers);
@@ -126,8 +125,25 @@ void CheckUnit(const std::string& path, TCounts& n) {
 
 int main(int argc, char** argv) {
     TCounts n;
-    if (!check::CheckUnits(argc, argv, "explorer-check",
-                           [&](const std::string& path) { CheckUnit(path, n); }))
+    // Three examples a reason, or every failure with EXPLORER_CHECK_ALL set.
+    const bool all = std::getenv("EXPLORER_CHECK_ALL") != nullptr;
+    if (!check::CheckUnitsInOrder<TCounts>(
+            argc, argv, "explorer-check",
+            [](const std::string& path, size_t) {
+                TCounts unit;
+                CheckUnit(path, unit);
+                return unit;
+            },
+            [&](TCounts& unit) {
+                n.files += unit.files;
+                n.trees += unit.trees;
+                n.containers += unit.containers;
+                n.misplaced += unit.misplaced;
+                n.cycles += unit.cycles;
+                n.located += unit.located;
+                for (const auto& [reason, text] : unit.found)
+                    if (n.failures[reason]++ < 3 || all) std::cerr << text << "\n";
+            }))
         return 2;
     int failed = 0;
     for (auto& [reason, count] : n.failures) failed += count;

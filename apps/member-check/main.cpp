@@ -29,6 +29,15 @@ constexpr const char* kProbe = "WfProbeMethod";
 struct TCounts {
     int Files = 0, FilesSkipped = 0, Added = 0, Failed = 0;
     std::map<std::string, int> Skipped;
+    std::string Log; // what the unit prints, in the order of the files
+
+    void Add(const TCounts& o) {
+        Files += o.Files;
+        FilesSkipped += o.FilesSkipped;
+        Added += o.Added;
+        Failed += o.Failed;
+        for (const auto& [reason, n] : o.Skipped) Skipped[reason] += n;
+    }
 };
 
 // A declaration without the comments the parser may have kept in it (a field that lacks its ";"
@@ -148,7 +157,7 @@ void CheckFile(const std::string& path, TCounts& counts) {
         if (const char* keep = std::getenv("MEMBER_CHECK_KEEP"))
             check::WriteText(keep, lines.Text());
         ++counts.Failed;
-        std::cout << "FAILED " << path << ": " << why << "\n";
+        counts.Log += "FAILED " + path + ": " + why + "\n";
     };
     if (!clean) return fail("the unit no longer parses cleanly");
     if (Fingerprint(*after) != expected) return fail("other declarations changed");
@@ -176,8 +185,17 @@ int main(int argc, char** argv) {
     RegisterPascalEditor();
     TModuleEditorOptions::ForLanguage(lanPascal).SetAddToDoItem(false);
     TCounts counts;
-    if (!check::CheckUnits(argc, argv, "member-check",
-                           [&](const std::string& f) { CheckFile(f, counts); }))
+    if (!check::CheckUnitsInOrder<TCounts>(
+            argc, argv, "member-check",
+            [](const std::string& path, size_t) {
+                TCounts unit;
+                CheckFile(path, unit);
+                return unit;
+            },
+            [&](TCounts& unit) {
+                std::cout << unit.Log;
+                counts.Add(unit);
+            }))
         return 2;
     check::PrintFileCounts(std::cout, counts.Files, counts.FilesSkipped);
     std::cout << "methods added and linked: " << counts.Added << "\n";

@@ -166,15 +166,24 @@ int main(int argc, char** argv) {
         else
             args.push_back(argv[i]);
     }
-    int files = 0, unclean = 0, seen = 0;
+    int files = 0, unclean = 0;
     TTally tally[cutKindCount];
     std::vector<std::string> examples;
+    constexpr size_t kExamples = 20;
+    // One unit's findings, made on a worker and added up in the order of the files.
+    struct TUnit {
+        int Files = 0, Unclean = 0;
+        TTally Tally[cutKindCount];
+        std::vector<std::string> Examples;
+    };
     const auto start = std::chrono::steady_clock::now();
-    const bool ran = check::CheckUnits(
-        int(args.size()), args.data(), "recovery-check [--every N]", [&](const std::string& path) {
-            if (seen++ % every != 0) return;
+    const bool ran = check::CheckUnitsInOrder<TUnit>(
+        int(args.size()), args.data(), "recovery-check [--every N]",
+        [&](const std::string& path, size_t index) {
+            TUnit u;
+            if (index % size_t(every) != 0) return u;
             check::TCleanUnit unit;
-            if (!check::LoadCleanUnit(path, unit, files, unclean)) return;
+            if (!check::LoadCleanUnit(path, unit, u.Files, u.Unclean)) return u;
             const std::vector<std::string> lines = SplitLines(unit.Text);
             const std::vector<TItemKey> before = Items(*unit.Model);
             std::vector<TCut> cuts[cutKindCount];
@@ -190,7 +199,7 @@ int main(int argc, char** argv) {
                         found.insert(std::move(k.Key));
                         foundPlain.insert(std::move(k.PlainKey));
                     }
-                    TTally& t = tally[cut.Kind];
+                    TTally& t = u.Tally[cut.Kind];
                     ++t.Cuts;
                     int missing = 0;
                     for (const TItemKey& k : before) {
@@ -204,12 +213,28 @@ int main(int argc, char** argv) {
                         if (isBefore ? found.count(k.Key) : foundPlain.count(k.PlainKey)) continue;
                         ++missing;
                         ++(isBefore ? t.MissingBefore : t.MissingAfter);
-                        if (examples.size() < 20)
-                            examples.push_back(path + ":" + std::to_string(cut.Line + 1) + " (" +
-                                               kCutNames[cut.Kind] + "): lost " + k.Key);
+                        if (u.Examples.size() < kExamples)
+                            u.Examples.push_back(path + ":" + std::to_string(cut.Line + 1) + " (" +
+                                                 kCutNames[cut.Kind] + "): lost " + k.Key);
                     }
                     if (missing == 0) ++t.Recovered;
                 }
+            return u;
+        },
+        [&](TUnit& u) {
+            files += u.Files;
+            unclean += u.Unclean;
+            for (int k = 0; k < cutKindCount; ++k) {
+                TTally& t = tally[k];
+                const TTally& o = u.Tally[k];
+                t.Cuts += o.Cuts;
+                t.Recovered += o.Recovered;
+                t.MissingBefore += o.MissingBefore;
+                t.MissingAfter += o.MissingAfter;
+                t.Checked += o.Checked;
+            }
+            for (std::string& e : u.Examples)
+                if (examples.size() < kExamples) examples.push_back(std::move(e));
         });
     if (!ran) return 2;
     const double seconds =

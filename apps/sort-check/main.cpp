@@ -25,9 +25,28 @@ using namespace wf;
 namespace {
 
 struct TCounts {
-    int Files = 0, FilesSkipped = 0, Sorted = 0, Failed = 0;
+    int Files = 0, FilesSkipped = 0, Sorted = 0, Failed = 0, BatchDiffers = 0, BatchLinesDiffer = 0;
     std::map<std::string, int> Skipped;
+    std::string Log; // what the unit prints, in the order of the files
+
+    void Add(const TCounts& o) {
+        Files += o.Files;
+        FilesSkipped += o.FilesSkipped;
+        Sorted += o.Sorted;
+        Failed += o.Failed;
+        BatchDiffers += o.BatchDiffers;
+        BatchLinesDiffer += o.BatchLinesDiffer;
+        for (const auto& [reason, n] : o.Skipped) Skipped[reason] += n;
+    }
 };
+
+// Every item's lines, in tree order: what the editor keeps in step while it edits.
+std::string Positions(const TCodeItem& item) {
+    std::string s = item.Name() + ":" + std::to_string(item.FirstLine()) + "," +
+                    std::to_string(item.LineNr()) + "," + std::to_string(item.EndLine()) + "\n";
+    item.ForEachChild([&](TCodeItem* c) { s += Positions(*c); });
+    return s;
+}
 
 std::string LinesText(const TStringList& lines, int from, int to) {
     std::string s;
@@ -107,7 +126,7 @@ std::string ReasonOf(const std::string& message) {
 
 // Sorts every class of the text; answers the new text and which classes (by index) were sorted.
 std::string SortAll(const std::string& text, TModuleItem& module, std::vector<bool>* sorted,
-                    TCounts* counts) {
+                    TCounts* counts, bool batch = false) {
     TStringList lines;
     lines.SetText(text);
     TStringsSynchronizer sync(lines);
@@ -115,6 +134,7 @@ std::string SortAll(const std::string& text, TModuleItem& module, std::vector<bo
     auto classes = TSortingHintsExtractor::ClassLikeTypes(module);
     if (sorted) sorted->assign(classes.size(), false);
     TEditCommand command(editor);
+    if (batch) editor.BeginBatch();
     for (size_t i = classes.size(); i-- > 0;) {
         try {
             editor.DefaultSort(*classes[i]);
@@ -127,6 +147,7 @@ std::string SortAll(const std::string& text, TModuleItem& module, std::vector<bo
             if (counts) counts->Skipped[ReasonOf(e.what())]++;
         }
     }
+    if (batch) editor.EndBatch();
     return lines.Text();
 }
 
@@ -147,13 +168,25 @@ void CheckFile(const std::string& path, TCounts& counts) {
     }
     std::vector<bool> sorted;
     std::string once = SortAll(original, *before, &sorted, &counts);
+    {
+        // The same sorts made in one batch: the same text, and the model moved the same way.
+        bool parsed = false;
+        auto batched = check::Parse(original, parsed);
+        // The text is what a command writes; the model's lines matter only to later steps.
+        if (SortAll(original, *batched, nullptr, nullptr, true) != once) {
+            ++counts.BatchDiffers;
+            counts.Log += "BATCH TEXT DIFFERS " + path + "\n";
+        } else if (Positions(*batched) != Positions(*before)) {
+            ++counts.BatchLinesDiffer;
+        }
+    }
     auto after = check::Parse(once, clean);
     auto classes = TSortingHintsExtractor::ClassLikeTypes(*after);
     TStringList onceLines;
     onceLines.SetText(once);
     auto fail = [&](const std::string& name, const std::string& why) {
         ++counts.Failed;
-        std::cout << "FAILED " << path << ": " << name << ": " << why << "\n";
+        counts.Log += "FAILED " + path + ": " + name + ": " + why + "\n";
     };
     if (!clean || classes.size() != names.size()) {
         for (size_t i = 0; i < sorted.size(); ++i)
@@ -187,12 +220,24 @@ void CheckFile(const std::string& path, TCounts& counts) {
 
 int main(int argc, char** argv) {
     TCounts counts;
-    if (!check::CheckUnits(argc, argv, "sort-check",
-                           [&](const std::string& f) { CheckFile(f, counts); }))
+    if (!check::CheckUnitsInOrder<TCounts>(
+            argc, argv, "sort-check",
+            [](const std::string& f, size_t) {
+                TCounts unit;
+                CheckFile(f, unit);
+                return unit;
+            },
+            [&](TCounts& unit) {
+                std::cout << unit.Log;
+                counts.Add(unit);
+            }))
         return 2;
     check::PrintFileCounts(std::cout, counts.Files, counts.FilesSkipped);
     std::cout << "classes sorted: " << counts.Sorted << "\n";
     check::PrintReasons(std::cout, "classes skipped", counts.Skipped);
     std::cout << "classes failed: " << counts.Failed << "\n";
-    return counts.Failed ? 1 : 0;
+    std::cout << "units sorted differently in one batch: " << counts.BatchDiffers << "\n";
+    std::cout << "units with other model lines after one batch: " << counts.BatchLinesDiffer
+              << "\n";
+    return counts.Failed || counts.BatchDiffers ? 1 : 0;
 }

@@ -25,6 +25,16 @@ namespace {
 struct TCounts {
     int Files = 0, FilesSkipped = 0, Formatted = 0, Added = 0, Failed = 0;
     std::map<std::string, int> Refused;
+    std::string Log; // what the unit prints, in the order of the files
+
+    void Add(const TCounts& o) {
+        Files += o.Files;
+        FilesSkipped += o.FilesSkipped;
+        Formatted += o.Formatted;
+        Added += o.Added;
+        Failed += o.Failed;
+        for (const auto& [reason, n] : o.Refused) Refused[reason] += n;
+    }
 };
 
 // Every item but the uses clauses, by kind, name and declaration; then each clause's units.
@@ -85,7 +95,7 @@ void CheckFile(const std::string& path, TCounts& counts) {
     const auto expected = Fingerprint(*before);
     auto fail = [&](const std::string& why) {
         ++counts.Failed;
-        std::cout << "FAILED " << path << ": " << why << "\n";
+        counts.Log += "FAILED " + path + ": " + why + "\n";
     };
     for (bool singleLine : {false, true}) {
         auto model = check::Parse(original, clean);
@@ -138,8 +148,17 @@ void CheckFile(const std::string& path, TCounts& counts) {
 
 int main(int argc, char** argv) {
     TCounts counts;
-    if (!check::CheckUnits(argc, argv, "uses-check",
-                           [&](const std::string& f) { CheckFile(f, counts); }))
+    if (!check::CheckUnitsInOrder<TCounts>(
+            argc, argv, "uses-check",
+            [](const std::string& path, size_t) {
+                TCounts unit;
+                CheckFile(path, unit);
+                return unit;
+            },
+            [&](TCounts& unit) {
+                std::cout << unit.Log;
+                counts.Add(unit);
+            }))
         return 2;
     check::PrintFileCounts(std::cout, counts.Files, counts.FilesSkipped);
     std::cout << "clauses formatted: " << counts.Formatted << "\n";

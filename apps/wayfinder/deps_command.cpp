@@ -14,6 +14,7 @@
 #include "common/text_loading.h"
 #include "diagnostics.h"
 #include "host/environment.h"
+#include "host/ordered_runner.h"
 #include "report_targets.h"
 
 #include <CLI/CLI.hpp>
@@ -182,6 +183,17 @@ int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
     expander->Environment = EnvironmentVariable;
     TUnitDependencyAnalyzer analyzer(std::move(expander));
     ConfigureProject(o, analyzer.Project());
+    // Units are read on every core; what is read is taken in the order one thread would take it.
+    analyzer.RunOrdered = [](size_t count, const std::function<void(size_t)>& read,
+                             const std::function<void(size_t)>& take) {
+        RunOrdered<bool>(
+            count, DefaultJobCount(),
+            [&](size_t i) {
+                read(i);
+                return true;
+            },
+            [&](size_t i, bool&) { take(i); });
+    };
 
     if (o.progress) {
         analyzer.OnProgress = [&err](TUnitDependencyAnalyzer& a) {

@@ -168,10 +168,10 @@ int ExploreFile(const TExploreArgs& args, TRookOptions& options, TExplorerFormSt
     for (const auto& m : parsed.Explorer.Messages().MessageList())
         err << Diagnostic(args.File, m) << "\n";
     if (args.Json) {
-        nlohmann::ordered_json j;
-        j["file"] = args.File;
-        j.update(ExplorerJson(model));
-        out << j.dump(2) << "\n";
+        nlohmann::ordered_json head;
+        head["file"] = args.File;
+        WriteExplorerJson(out, model, head);
+        out << "\n";
         return result;
     }
     out << "== " << args.File << "\n" << RenderTree(model, args.Color);

@@ -6,6 +6,7 @@
 #include "parsed_file.h"
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -19,18 +20,16 @@ struct TOutline {
     std::string Err;
 };
 
-TOutline OutlineFile(const std::string& file, bool json) {
-    TOutline outline;
+// Writes one file's outline to `out`, calling `beforeText` first; false, with the reason on
+// `err`, when the file cannot be read.
+bool WriteOutline(const std::string& file, bool json, std::ostream& out, std::ostream& err,
+                  const std::function<void()>& beforeText) {
     TParsedFile parsed;
-    std::ostringstream err;
-    if (!ParseFile(file, parsed, err)) {
-        outline.Err = err.str();
-        return outline;
-    }
+    if (!ParseFile(file, parsed, err)) return false;
     const TDelphiModuleExplorer& explorer = parsed.Explorer;
     const std::string& text = parsed.Loaded.decoded->text;
     const TItemEndFinder ends(text);
-    std::ostringstream out;
+    beforeText();
     if (json) {
         const bool lfText = text.find('\r') == std::string::npos;
         WriteModelJson(out, file, EncodingName(parsed.Loaded.decoded->encoding), *explorer.Module(),
@@ -39,7 +38,16 @@ TOutline OutlineFile(const std::string& file, bool json) {
         out << "== " << file << "\n"
             << DumpModelText(*explorer.Module(), explorer.Messages(), ends, file);
     }
-    outline.Text = std::move(out).str();
+    return true;
+}
+
+TOutline OutlineFile(const std::string& file, bool json) {
+    TOutline outline;
+    std::ostringstream out, err;
+    if (!WriteOutline(file, json, out, err, [] {}))
+        outline.Err = err.str();
+    else
+        outline.Text = std::move(out).str();
     return outline;
 }
 
@@ -50,6 +58,23 @@ int OutlineFiles(const std::vector<std::string>& files, bool json, std::ostream&
     int result = 0;
     bool first = true;
     if (json) out << "[";
+    auto separate = [&] {
+        if (json) out << (first ? "\n" : ",\n");
+        first = false;
+    };
+    if (jobs <= 1 || files.size() <= 1) {
+        // One at a time: each outline goes out as it is written, however large its unit.
+        for (const std::string& file : files) {
+            std::ostringstream fileErr;
+            if (!WriteOutline(file, json, out, fileErr, separate)) {
+                err << fileErr.str();
+                result = 1;
+            }
+            out.flush();
+        }
+        if (json) out << (first ? "]\n" : "\n]\n");
+        return result;
+    }
     RunOrdered<TOutline>(
         files.size(), jobs, [&](size_t i) { return OutlineFile(files[i], json); },
         [&](size_t, TOutline& outline) {
@@ -58,9 +83,8 @@ int OutlineFiles(const std::vector<std::string>& files, bool json, std::ostream&
                 result = 1;
                 return;
             }
-            if (json) out << (first ? "\n" : ",\n");
+            separate();
             out << outline.Text;
-            first = false;
             out.flush();
         });
     if (json) out << (first ? "]\n" : "\n]\n");

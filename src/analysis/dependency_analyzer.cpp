@@ -8,6 +8,28 @@
 
 namespace wf {
 
+// What reading a unit found, in the order found: its own errors and the units its clauses name.
+struct TUnitDependencyAnalyzer::TReading {
+    struct TEvent {
+        // An error (with a place when `HasPlace`), or a unit of a uses clause.
+        bool IsError = false;
+        bool HasPlace = false;
+        bool ConditionError = false;
+        bool Implementation = false;
+        std::string Text; // the error, or the unit name
+        std::string InFile;
+        TDependencyModule::TErrorPlace Place;
+    };
+    bool Unreadable = false;
+    std::vector<TEvent> Events;
+
+    void AddError(std::string text) {
+        TEvent& e = Events.emplace_back();
+        e.IsError = true;
+        e.Text = std::move(text);
+    }
+};
+
 bool CaseInsensitiveNameLess::operator()(const std::string& a, const std::string& b) const {
     return CompareText(a, b) < 0;
 }
@@ -89,13 +111,32 @@ void TUnitDependencyAnalyzer::Analyze() {
         if (rootFile.empty())
             root_->Errors.push_back(Format("Root file \"%s\" not found.", project_.RootFile()));
 
+        // One wave of the queue at a time: its units are read (perhaps at once), and taken in
+        // queue order, which appends the next wave as reading them one by one would.
         while (!queue_.empty() && !abort_) {
-            TDependencyModule* module = queue_.front();
-            queue_.pop_front();
-            ReadModule(*module);
-            ++progress_;
+            std::vector<TDependencyModule*> wave(queue_.begin(), queue_.end());
+            queue_.clear();
+            std::vector<TReading> readings(wave.size());
+            auto read = [&](size_t i) {
+                if (!abort_) ReadModule(*wave[i], readings[i]);
+            };
+            auto take = [&](size_t i) {
+                if (abort_) return;
+                TakeReading(*wave[i], readings[i]);
+                readings[i] = TReading{};
+                ++progress_;
+            };
+            if (RunOrdered) {
+                RunOrdered(wave.size(), read, take);
+            } else {
+                for (size_t i = 0; i < wave.size(); ++i) {
+                    read(i);
+                    take(i);
+                }
+            }
         }
         queue_.clear();
+        includes_.clear();
     }
     LinkUnits();
     for (const auto& m : units_)
@@ -168,13 +209,11 @@ std::string TUnitDependencyAnalyzer::FindUnitFile(const std::string& unitName,
     return {};
 }
 
-void TUnitDependencyAnalyzer::ReadModule(TDependencyModule& module) {
-    current_ = &module;
+void TUnitDependencyAnalyzer::ReadModule(const TDependencyModule& module, TReading& reading) {
     LoadResult loaded = LoadTextFile(module.FileName);
     if (!loaded.decoded) {
-        module.Errors.push_back(
-            Format("Error reading file %s: \"%s\"", module.FileName, loaded.error));
-        module.Unreadable = true;
+        reading.AddError(Format("Error reading file %s: \"%s\"", module.FileName, loaded.error));
+        reading.Unreadable = true;
         return;
     }
     const bool package = SameText(ExtensionOf(module.FileName), ".dpk");
@@ -183,28 +222,30 @@ void TUnitDependencyAnalyzer::ReadModule(TDependencyModule& module) {
     TPascalPreprocessor pp(std::move(loaded.decoded->text), module.FileName);
     pp.Context().Assign(working_.Compiler());
     pp.ReturnUnhandledDirectives = false;
-    pp.OnError = [&module, &pp](const std::string& msg) {
-        module.ErrorPlaces[module.Errors.size()] = {pp.CurrentFileName(), pp.LineNr(), pp.Col()};
-        module.Errors.push_back(msg);
-        ++module.ConditionErrors;
+    pp.OnError = [&reading, &pp](const std::string& msg) {
+        TReading::TEvent& e = reading.Events.emplace_back();
+        e.IsError = e.HasPlace = e.ConditionError = true;
+        e.Text = msg;
+        e.Place = {pp.CurrentFileName(), pp.LineNr(), pp.Col()};
     };
-    pp.OnInclude = [this, &pp](const std::string& name, TIncludedFile& file) {
-        return ResolveInclude(name, file.FileName, file.Text, pp.CurrentFileName());
+    pp.OnInclude = [this, &pp, &reading](const std::string& name, TIncludedFile& file) {
+        std::string error;
+        bool found = ResolveInclude(name, file.FileName, file.Text, pp.CurrentFileName(), error);
+        if (!error.empty()) reading.AddError(std::move(error));
+        return found;
     };
 
-    TNameList* target = &module.InterfaceUses;
     bool inImplementation = false;
     bool afterImplementation = false; // the next identifier decides whether a clause follows
     while (!abort_ && pp.NextToken() != ttNone) {
         if (pp.TokenKind() != ttIdent) continue;
         const std::string_view token = pp.Token();
         if (!inImplementation && SameText(token, "IMPLEMENTATION")) {
-            target = &module.ImplementationUses;
             inImplementation = afterImplementation = true;
             continue;
         }
         if (SameText(token, keyword)) {
-            if (!ReadClause(pp, module, *target) || inImplementation) return;
+            if (!ReadClause(pp, reading, inImplementation) || inImplementation) return;
             continue;
         }
         // The implementation's uses clause can only come first: nothing after it adds a unit.
@@ -212,8 +253,8 @@ void TUnitDependencyAnalyzer::ReadModule(TDependencyModule& module) {
     }
 }
 
-bool TUnitDependencyAnalyzer::ReadClause(TPascalPreprocessor& pp, TDependencyModule& module,
-                                         TNameList& target) {
+bool TUnitDependencyAnalyzer::ReadClause(TPascalPreprocessor& pp, TReading& reading,
+                                         bool implementation) {
     for (;;) {
         std::string name;
         if (!pp.ReadQualifiedIdent(name)) return false;
@@ -227,11 +268,30 @@ bool TUnitDependencyAnalyzer::ReadClause(TPascalPreprocessor& pp, TDependencyMod
             if (pp.NextToken() != ttIdent) return false;
             pp.NextToken();
         }
-        current_ = &module;
-        target.Add(AddDependency(name, inFile));
+        TReading::TEvent& e = reading.Events.emplace_back();
+        e.Implementation = implementation;
+        e.Text = std::move(name);
+        e.InFile = std::move(inFile);
         if (pp.TokenKind() != ttSymbol) return false;
         if (pp.Token() == ",") continue;
         return pp.Token() == ";";
+    }
+}
+
+void TUnitDependencyAnalyzer::TakeReading(TDependencyModule& module, TReading& reading) {
+    // Resolving names looks up files, which other units' includes may be doing meanwhile.
+    std::lock_guard guard(filesLock_);
+    module.Unreadable = module.Unreadable || reading.Unreadable;
+    for (TReading::TEvent& e : reading.Events) {
+        if (e.IsError) {
+            if (e.HasPlace) module.ErrorPlaces[module.Errors.size()] = std::move(e.Place);
+            module.Errors.push_back(std::move(e.Text));
+            if (e.ConditionError) ++module.ConditionErrors;
+            continue;
+        }
+        current_ = &module;
+        TNameList& target = e.Implementation ? module.ImplementationUses : module.InterfaceUses;
+        target.Add(AddDependency(e.Text, e.InFile));
     }
 }
 
@@ -271,25 +331,30 @@ std::string TUnitDependencyAnalyzer::AddDependency(const std::string& unitName,
 }
 
 bool TUnitDependencyAnalyzer::ResolveInclude(const std::string& name, std::string& fileName,
-                                             std::string& text, const std::string& includingFile) {
+                                             std::string& text, const std::string& includingFile,
+                                             std::string& error) {
     std::string wanted = ToNativeSeparators(name);
     if (ExtensionOf(wanted).empty()) wanted += ".pas";
-    std::string file = files_.FindFile(MakeAbsolutePath(wanted, FolderOf(includingFile)));
-    if (file.empty()) file = FindFile(wanted);
-    TDependencyModule* module = current_;
-    if (file.empty()) {
-        if (module) module->Errors.push_back(Format("Include file \"%s\" not found.", name));
-        return false;
+    std::shared_ptr<const LoadResult> loaded;
+    std::string file;
+    {
+        std::lock_guard guard(filesLock_);
+        file = files_.FindFile(MakeAbsolutePath(wanted, FolderOf(includingFile)));
+        if (file.empty()) file = FindFile(wanted);
+        if (file.empty()) {
+            error = Format("Include file \"%s\" not found.", name);
+            return false;
+        }
+        auto& cached = includes_[file];
+        if (!cached) cached = std::make_shared<const LoadResult>(LoadTextFile(file));
+        loaded = cached;
     }
-    LoadResult loaded = LoadTextFile(file);
-    if (!loaded.decoded) {
-        if (module)
-            module->Errors.push_back(
-                Format("Error reading include file %s: \"%s\"", file, loaded.error));
+    if (!loaded->decoded) {
+        error = Format("Error reading include file %s: \"%s\"", file, loaded->error);
         return false;
     }
     fileName = std::move(file);
-    text = std::move(loaded.decoded->text);
+    text = loaded->decoded->text;
     return true;
 }
 

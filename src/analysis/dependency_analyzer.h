@@ -11,11 +11,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace wf {
 
 class TPascalPreprocessor;
+struct LoadResult;
 
 enum TAnalyzerState : uint8_t { asIdle = 0, asAnalyzing = 1, asFindingCycles = 2 };
 
@@ -75,6 +78,14 @@ public:
     TProgressEvent OnProgress;
     TFinishedEvent OnFinished;
 
+    // Runs `read(i)` for every i below `count`, possibly on several threads, and `take(i)` on
+    // the calling thread for i = 0, 1, 2... once read(i) is done. Units are read with it one
+    // wave of the queue at a time, so the result is the same whatever it does. The default runs
+    // one after the other; a program that may start threads installs a parallel one.
+    using TOrderedRunner = std::function<void(size_t count, const std::function<void(size_t)>& read,
+                                              const std::function<void(size_t)>& take)>;
+    TOrderedRunner RunOrdered;
+
     // Extensions tried for a unit name, in order. Delphi units are ".pas"; Free Pascal code bases
     // also use ".pp".
     std::vector<std::string> UnitExtensions = {".pas", ".pp"};
@@ -90,11 +101,17 @@ private:
     // Forgets the units, the queue and the counts of the last analysis.
     void ResetResults();
     TDependencyModule* AddModule(std::string name, std::string fileName);
-    void ReadModule(TDependencyModule& module);
-    bool ReadClause(TPascalPreprocessor& pp, TDependencyModule& module, TNameList& target);
+    struct TReading;
+    // Reads a unit's uses clauses; touches nothing shared but the file lookup and the include
+    // cache, under their lock, so that several units can be read at once.
+    void ReadModule(const TDependencyModule& module, TReading& reading);
+    bool ReadClause(TPascalPreprocessor& pp, TReading& reading, bool implementation);
+    // Adds what was read to the module and its dependencies to the queue, in the order read.
+    void TakeReading(TDependencyModule& module, TReading& reading);
     std::string AddDependency(const std::string& unitName, const std::string& inFile);
+    // Finds and reads an include file; `error` tells why not.
     bool ResolveInclude(const std::string& name, std::string& fileName, std::string& text,
-                        const std::string& includingFile);
+                        const std::string& includingFile, std::string& error);
     void LinkUnits();
     void Notify();
 
@@ -108,6 +125,9 @@ private:
     TDependencyModule* current_ = nullptr; // module being read
     std::map<std::string, std::string, CaseInsensitiveNameLess> prefixedNames_;
     TFileLookup files_;
+    std::mutex filesLock_; // the lookup and the include cache, while units are read
+    // Include files by their name on disk, read once: many units include the same ones.
+    std::unordered_map<std::string, std::shared_ptr<const LoadResult>> includes_;
     std::string projectFolderOnDisk_; // the project folder in its spelling on disk
     TAnalyzerState state_ = asIdle;
     std::atomic<bool> abort_ = false;

@@ -4,6 +4,10 @@
 #include "explorer/explorer_model.h"
 #include "explorer/item_names.h"
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace wf {
 
 void AddPosition(nlohmann::ordered_json& j, const TCodeItem& item) {
@@ -14,7 +18,10 @@ void AddPosition(nlohmann::ordered_json& j, const TCodeItem& item) {
     j["endCol"] = item.EndPos();
 }
 
-nlohmann::ordered_json NodeJson(const TExplorerNode& node, const TExplorerNode* selected) {
+namespace {
+
+// A node's own fields, everything but its children.
+nlohmann::ordered_json NodeFields(const TExplorerNode& node, const TExplorerNode* selected) {
     nlohmann::ordered_json j;
     j["text"] = node.Text;
     if (node.Data) j["kind"] = KindName(*node.Data);
@@ -23,6 +30,85 @@ nlohmann::ordered_json NodeJson(const TExplorerNode& node, const TExplorerNode* 
     j["expanded"] = node.Expanded;
     if (&node == selected) j["selected"] = true;
     if (node.Data) AddPosition(j, *node.Data);
+    return j;
+}
+
+// Writes JSON laid out as `dump(2)` lays it out, one piece at a time, so that a large view is
+// never held as one document.
+class TJsonStream {
+public:
+    explicit TJsonStream(std::ostream& out) : out_(out) {}
+
+    void BeginObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
+    void Key(const std::string& key) {
+        NextElement();
+        out_ << nlohmann::ordered_json(key).dump() << ": ";
+        afterKey_ = true;
+    }
+    void Value(const nlohmann::ordered_json& value) {
+        if (!afterKey_) NextElement();
+        afterKey_ = false;
+        // Strings hold no raw line breaks, so every one is a break of the layout.
+        const std::string indent = "\n" + std::string(2 * open_.size(), ' ');
+        for (char c : value.dump(2)) {
+            if (c == '\n')
+                out_ << indent;
+            else
+                out_ << c;
+        }
+    }
+    void Field(const std::string& key, const nlohmann::ordered_json& value) {
+        Key(key);
+        Value(value);
+    }
+
+private:
+    void NextElement() {
+        if (open_.empty()) return;
+        out_ << (open_.back() ? "\n" : ",\n") << std::string(2 * open_.size(), ' ');
+        open_.back() = false;
+    }
+    void Open(char bracket) {
+        if (!afterKey_) NextElement();
+        afterKey_ = false;
+        out_ << bracket;
+        open_.push_back(true);
+    }
+    void Close(char bracket) {
+        const bool empty = open_.back();
+        open_.pop_back();
+        if (!empty) out_ << "\n" << std::string(2 * open_.size(), ' ');
+        out_ << bracket;
+    }
+
+    std::ostream& out_;
+    std::vector<bool> open_; // per open container: nothing written in it yet
+    bool afterKey_ = false;
+};
+
+void WriteNode(TJsonStream& json, const TExplorerNode& node, const TExplorerNode* selected) {
+    json.BeginObject();
+    const nlohmann::ordered_json fields = NodeFields(node, selected);
+    for (const auto& [key, value] : fields.items()) json.Field(key, value);
+    json.Key("children");
+    json.BeginArray();
+    for (const auto& c : node.Children) WriteNode(json, *c, selected);
+    json.EndArray();
+    json.EndObject();
+}
+
+const char* ModeName(const TExplorerModel& model) {
+    static const char* kModes[] = {"code", "sorted", "hierarchy"};
+    return kModes[model.Options().ContentsDisplayMode()];
+}
+
+} // namespace
+
+nlohmann::ordered_json NodeJson(const TExplorerNode& node, const TExplorerNode* selected) {
+    nlohmann::ordered_json j = NodeFields(node, selected);
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const auto& c : node.Children) children.push_back(NodeJson(*c, selected));
     j["children"] = std::move(children);
@@ -48,9 +134,8 @@ nlohmann::ordered_json RowJson(const TExplorerRow& row) {
 }
 
 nlohmann::ordered_json ExplorerJson(const TExplorerModel& model) {
-    static const char* kModes[] = {"code", "sorted", "hierarchy"};
     nlohmann::ordered_json j;
-    j["mode"] = kModes[model.Options().ContentsDisplayMode()];
+    j["mode"] = ModeName(model);
     const TExplorerTree& tree = model.Tree();
     nlohmann::ordered_json roots = nlohmann::ordered_json::array();
     for (const auto& n : tree.Roots()) roots.push_back(NodeJson(*n, tree.Selected));
@@ -64,6 +149,36 @@ nlohmann::ordered_json ExplorerJson(const TExplorerModel& model) {
     members["selectedRow"] = model.List().Selected;
     j["members"] = std::move(members);
     return j;
+}
+
+} // namespace wf
+
+namespace wf {
+
+void WriteExplorerJson(std::ostream& out, const TExplorerModel& model,
+                       const nlohmann::ordered_json& head) {
+    TJsonStream json(out);
+    json.BeginObject();
+    for (const auto& [key, value] : head.items()) json.Field(key, value);
+    json.Field("mode", ModeName(model));
+    const TExplorerTree& tree = model.Tree();
+    json.Key("tree");
+    json.BeginArray();
+    for (const auto& n : tree.Roots()) WriteNode(json, *n, tree.Selected);
+    json.EndArray();
+    const nlohmann::ordered_json selected =
+        tree.Selected ? nlohmann::ordered_json(tree.Selected->Path()) : nullptr;
+    json.Field("selectedNode", selected);
+    json.Key("members");
+    json.BeginObject();
+    json.Field("node", selected);
+    json.Key("rows");
+    json.BeginArray();
+    for (const TExplorerRow& r : model.List().Rows) json.Value(RowJson(r));
+    json.EndArray();
+    json.Field("selectedRow", model.List().Selected);
+    json.EndObject();
+    json.EndObject();
 }
 
 } // namespace wf

@@ -7,6 +7,7 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace wf::testing {
 namespace {
@@ -167,6 +168,24 @@ TEST(ExplorerTree, JsonCarriesNodesRowsAndSelection) {
     EXPECT_EQ(j["tree"][0]["selected"], true);
     EXPECT_EQ(j["members"]["rows"][0]["kind"], "class");
     EXPECT_EQ(j["members"]["rows"][0]["text"], "TInner = class(TZeta)");
+}
+
+// The streamed form must be the document, byte for byte: with and without a selection, with
+// empty and nested children, with rows and without.
+TEST(ExplorerTree, StreamedJsonIsTheDocumentLaidOut) {
+    ExplorerFixture f(dmCode);
+    f.Load(kUnit);
+    for (const char* node : {"", "TZeta", "Module"}) {
+        if (*node) f.explorer->SelectNode(f.Node(node));
+        nlohmann::ordered_json whole;
+        whole["file"] = "u.pas";
+        whole.update(ExplorerJson(*f.explorer));
+        nlohmann::ordered_json head;
+        head["file"] = "u.pas";
+        std::ostringstream streamed;
+        WriteExplorerJson(streamed, *f.explorer, head);
+        EXPECT_EQ(streamed.str(), whole.dump(2)) << node;
+    }
 }
 
 TEST(ExplorerOptions, FormStateAndSearchOptionsPersist) {

@@ -50,6 +50,16 @@ void TEditResult::Shift(int line, int delta) {
     }
 }
 
+void TEditResult::LinesShifted(const TLineShifts& shifts) {
+    if (Has(erMemberLines))
+        for (int& l : memberLines_) l = shifts.Map(l);
+    if (Has(erCursorLine)) cursorLine_ = shifts.Map(cursorLine_);
+    if (Has(erSelection)) {
+        selStartLine_ = shifts.Map(selStartLine_);
+        selEndLine_ = shifts.Map(selEndLine_);
+    }
+}
+
 TCodeItem* TEditResult::CursorItem() const {
     TModuleItem* model = Model();
     if (!Has(erCursorLine) || !model) return nullptr;

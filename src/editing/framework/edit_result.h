@@ -3,6 +3,8 @@
 // go afterwards, and the first lines of the members the command created or changed. Every edit
 // that inserts or deletes lines reports it here, so the recorded lines keep pointing at the
 // same text.
+#include "engine/model/line_shifts.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +60,7 @@ public:
 
     void LinesInserted(int line, int count) { Shift(line, count); }
     void LinesDeleted(int line, int count) { Shift(line, -count); }
+    void LinesShifted(const TLineShifts& shifts);
 
     const std::vector<int>& MemberLines() const { return memberLines_; }
     // The first member line, or -1.

@@ -16,6 +16,7 @@
 #include <array>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 
 namespace wf {
 
@@ -157,11 +158,23 @@ bool TModuleEditor::GetLine(int line, std::string& text) const {
 
 void TModuleEditor::DeleteLines(const TCodeItem* item, int line, int count) {
     if (count <= 0) return;
+    if (batch_) {
+        RecordBatchEdit(item, line, count, {});
+        return;
+    }
     synchronizer_.DeleteLines(line, count);
     LinesDeleted(item, line, count);
 }
 
 void TModuleEditor::ReplaceLines(const TCodeItem* item, int line, bool normalizeTabs, int count) {
+    if (batch_) {
+        std::vector<std::string> inserted = scratch_.Lines();
+        if (normalizeTabs)
+            for (auto& l : inserted)
+                l = NormalizeLeadingWhite(l, options_->BlockIndention(), options_->UseTabs());
+        RecordBatchEdit(item, line, std::max(count, 0), std::move(inserted));
+        return;
+    }
     int cursorLine = 0, cursorColumn = 0;
     bool cursorKnown = view_ && view_->GetCursorPos(cursorLine, cursorColumn);
     bool cursorInside = false;
@@ -207,6 +220,89 @@ void TModuleEditor::LinesDeleted(const TCodeItem* item, int line, int count) {
     for (auto& m : markers_)
         if (m->line_ >= line) m->line_ = std::max(m->line_ - count, line);
     editResult_->LinesDeleted(line, count);
+}
+
+// --- Batches
+
+void TModuleEditor::BeginBatch() {
+    if (batchDepth_++ == 0 && !view_) batch_ = std::make_unique<TBatch>();
+}
+
+void TModuleEditor::RecordBatchEdit(const TCodeItem* item, int line, int count,
+                                    std::vector<std::string> inserted) {
+    // One exception for a whole batch would need a pass per edit again.
+    if (item && item != NoItem())
+        throw std::logic_error("an edit inside a batch must shift every item or none");
+    // The same shifts as the edit made at once: a replacement shifts the lines after the block
+    // by the difference, a deletion collapses the deleted lines onto its line.
+    if (count == 0 && inserted.empty()) return;
+    // The same shift as the edit made at once: the lines after the block move by the
+    // difference, and lines of a block that shrank land on its end.
+    const int added = static_cast<int>(inserted.size());
+    const int delta = added - count;
+    if (delta != 0) {
+        TLineShifts::TShift shift = delta > 0 ? TLineShifts::TShift{line + count, delta}
+                                              : TLineShifts::TShift{line + added, delta};
+        batch_->Shifts.push_back(shift);
+        if (item != NoItem()) batch_->ModelShifts.push_back(shift);
+    }
+    // An insertion touches the line it goes in front of.
+    const int last = line + std::max(count, 1) - 1;
+    auto [touched, isNew] = batch_->Touched.emplace(line, last);
+    if (!isNew) touched->second = std::max(touched->second, last);
+    batch_->Blocks.push_back(TLineBlock{line, count, std::move(inserted)});
+}
+
+void TModuleEditor::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !batch_) return;
+    ApplyBatch(std::move(batch_));
+}
+
+bool TModuleEditor::BatchTouches(int first, int last) const {
+    if (!batch_) return false;
+    // The last block starting at or before `last` is the only one that can reach into the range:
+    // the blocks do not overlap.
+    auto after = batch_->Touched.upper_bound(last);
+    if (after == batch_->Touched.begin()) return false;
+    return std::prev(after)->second >= first;
+}
+
+void TModuleEditor::FlushBatch() {
+    if (!batch_) return;
+    std::unique_ptr<TBatch> batch = std::move(batch_);
+    batch_ = std::make_unique<TBatch>();
+    ApplyBatch(std::move(batch));
+}
+
+void TModuleEditor::ApplyBatch(std::unique_ptr<TBatch> batch) {
+    if (batch->Blocks.empty()) return;
+    // In line order; at one line an insertion goes in front of a replacement, and of several
+    // insertions there the last one made stands first, as it would have.
+    std::vector<size_t> order(batch->Blocks.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const TLineBlock& x = batch->Blocks[a];
+        const TLineBlock& y = batch->Blocks[b];
+        if (x.Line != y.Line) return x.Line < y.Line;
+        if ((x.Count > 0) != (y.Count > 0)) return x.Count == 0;
+        return x.Count == 0 ? a > b : a < b;
+    });
+    std::vector<TLineBlock> blocks;
+    blocks.reserve(order.size());
+    for (size_t i : order) blocks.push_back(std::move(batch->Blocks[i]));
+    BeginEdit(false, true);
+    try {
+        synchronizer_.ReplaceBlocks(blocks);
+    } catch (...) {
+        EndEdit();
+        throw;
+    }
+    EndEdit();
+    const TLineShifts modelShifts(std::move(batch->ModelShifts));
+    if (TModuleItem* module = Module()) module->LinesShifted(nullptr, modelShifts);
+    const TLineShifts shifts(std::move(batch->Shifts));
+    for (auto& m : markers_) m->line_ = shifts.Map(m->line_);
+    editResult_->LinesShifted(shifts);
 }
 
 TLineMarker* TModuleEditor::AddLineMarker(int line) {

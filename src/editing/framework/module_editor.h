@@ -5,9 +5,11 @@
 // while lines come and go.
 #include "editing/framework/edit_result.h"
 #include "editing/framework/string_list.h"
+#include "editing/sync/edit_synchronizer.h"
 #include "engine/model/model_types.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +97,23 @@ public:
     void LinesInserted(const TCodeItem* item, int line, int count);
     void LinesDeleted(const TCodeItem* item, int line, int count);
 
+    // --- Batches
+    // Between BeginBatch and EndBatch, line edits are recorded against the lines as they stood
+    // when the batch began and applied together when it ends: the buffer is rewritten once and
+    // the recorded lines (the model's, the markers', the edit result's) move in one pass, so that
+    // a command that edits many places of a large unit costs one pass instead of one per edit.
+    // The steps inside read the lines and the model as they were, so they must edit blocks that
+    // do not overlap and read only lines that no other step of the batch changes (sorting class
+    // after class does). With a view the edits apply at once: the cursor follows each of them.
+    void BeginBatch();
+    void EndBatch();
+    // Whether an edit of the open batch touches a line of first..last: a step that would read or
+    // edit them must see the batch applied first (FlushBatch).
+    bool BatchTouches(int first, int last) const;
+    // Applies what the batch recorded so far and goes on recording.
+    void FlushBatch();
+    bool Batching() const { return batch_ != nullptr; }
+
     TLineMarker* AddLineMarker(int line);
     void RemoveLineMarker(TLineMarker* marker);
 
@@ -132,7 +151,21 @@ private:
     // selection that ends at column 0 of a later line leaves that line out.
     void SelectedLines(int& startLine, int& endLine);
 
+    // Records an edit of a batch: `count` lines at `line` replaced by `inserted`.
+    void RecordBatchEdit(const TCodeItem* item, int line, int count,
+                         std::vector<std::string> inserted);
+
+    struct TBatch {
+        std::vector<TLineBlock> Blocks;
+        std::vector<TLineShifts::TShift> Shifts;      // of every recorded line
+        std::vector<TLineShifts::TShift> ModelShifts; // of the model's lines
+        std::map<int, int> Touched;                   // first and last line of each block
+    };
+    void ApplyBatch(std::unique_ptr<TBatch> batch);
+
     TStringList* lines_ = nullptr;
+    int batchDepth_ = 0;
+    std::unique_ptr<TBatch> batch_;
     TEditorInterface* view_;
     std::unique_ptr<TEditResult> editResult_;
     TStringList scratch_;

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace wf {
@@ -25,6 +26,51 @@ void TStringList::Insert(int index, std::string line) {
 void TStringList::Delete(int index) {
     if (index < 0 || index >= Count()) throw std::out_of_range("TStringList::Delete");
     lines_.erase(lines_.begin() + index);
+    Changed();
+}
+
+void TStringList::InsertLines(int index, const std::vector<std::string>& lines) {
+    if (index < 0 || index > Count()) throw std::out_of_range("TStringList::InsertLines");
+    if (lines.empty()) return;
+    std::vector<std::unique_ptr<std::string>> added;
+    added.reserve(lines.size());
+    for (const auto& l : lines) added.push_back(std::make_unique<std::string>(l));
+    lines_.insert(lines_.begin() + index, std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
+    Changed();
+}
+
+void TStringList::DeleteLines(int index, int count) {
+    if (count <= 0) return;
+    if (index < 0 || index >= Count()) throw std::out_of_range("TStringList::DeleteLines");
+    count = std::min(count, Count() - index);
+    lines_.erase(lines_.begin() + index, lines_.begin() + index + count);
+    Changed();
+}
+
+void TStringList::ReplaceBlocks(const std::vector<TBlock>& blocks) {
+    if (blocks.empty()) return;
+    std::vector<std::unique_ptr<std::string>> result;
+    size_t size = lines_.size();
+    for (const TBlock& b : blocks) size += b.Lines ? b.Lines->size() : 0;
+    result.reserve(size);
+    // Checked before anything moves, so that a bad block leaves the list as it was.
+    int end = 0;
+    for (const TBlock& b : blocks) {
+        if (b.Line < end || b.Line > Count() || b.Count < 0)
+            throw std::out_of_range("TStringList::ReplaceBlocks");
+        end = b.Line + b.Count;
+    }
+    size_t next = 0;
+    for (const TBlock& b : blocks) {
+        const size_t at = static_cast<size_t>(b.Line);
+        for (; next < at; ++next) result.push_back(std::move(lines_[next]));
+        if (b.Lines)
+            for (const auto& l : *b.Lines) result.push_back(std::make_unique<std::string>(l));
+        next = std::min(lines_.size(), at + static_cast<size_t>(b.Count));
+    }
+    for (; next < lines_.size(); ++next) result.push_back(std::move(lines_[next]));
+    lines_ = std::move(result);
     Changed();
 }
 
@@ -73,6 +119,7 @@ void TStringList::EndUpdate() {
 }
 
 void TStringList::Changed() {
+    ++version_;
     if (updateCount_ > 0)
         changedInUpdate_ = true;
     else if (onChange_)

@@ -5,6 +5,7 @@
 //
 // Each line lives in its own allocation, so inserting or deleting in the middle of a large buffer
 // moves pointers, not strings: commands insert one line at a time into units of many thousands.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,17 @@ public:
     // Inserts in front of `index`; an index equal to Count appends.
     void Insert(int index, std::string line);
     void Delete(int index);
+    // Range forms of Insert and Delete: one move of the lines behind, one change notice.
+    void InsertLines(int index, const std::vector<std::string>& lines);
+    void DeleteLines(int index, int count);
+    // Replaces blocks of lines in one pass. The blocks are given in lines of the list as it
+    // stands, sorted by line and not overlapping.
+    struct TBlock {
+        int Line;
+        int Count;
+        const std::vector<std::string>* Lines;
+    };
+    void ReplaceBlocks(const std::vector<TBlock>& blocks);
     void Clear();
     // A copy of the lines.
     std::vector<std::string> Lines() const;
@@ -42,6 +54,9 @@ public:
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
     int UpdateCount() const { return updateCount_; }
+    // Grows with every change, inside an update bracket too: what was computed from the lines
+    // holds while it stays the same.
+    uint64_t Version() const { return version_; }
     void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
 
 private:
@@ -50,6 +65,7 @@ private:
 
     std::vector<std::unique_ptr<std::string>> lines_;
     int updateCount_ = 0;
+    uint64_t version_ = 0;
     bool changedInUpdate_ = false;
     std::function<void()> onChange_;
 };

@@ -107,6 +107,7 @@ public:
     virtual void ReservedOperation() { NotImplemented("ReservedOperation"); }
 
 private:
+    bool SortTouchesBatch(const TCodeItem& item) const;
     void CheckCanRearrange(const TCodeItem& item) const;
     bool ConfirmDirectives(const TClassItem& cls);
     void RearrangeImplementations(const std::vector<TCodeItem*>& order);

@@ -10,6 +10,14 @@ void TEditSynchronizer::UndoLastEdit() {
     Abort();
 }
 
+void TEditSynchronizer::ReplaceBlocks(const std::vector<TLineBlock>& blocks) {
+    // Bottom up, so that the lines of the blocks above stay where they were.
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        if (it->Count > 0) DeleteLines(it->Line, it->Count);
+        if (!it->Lines.empty()) InsertLines(it->Line, it->Lines);
+    }
+}
+
 TStringsSynchronizer::~TStringsSynchronizer() {
     try {
         ResetUpdate();
@@ -46,11 +54,24 @@ void TStringsSynchronizer::ResetUpdate() {
 }
 
 void TStringsSynchronizer::DeleteLines(int line, int count) {
+    if (count <= 0) return;
+    if (line >= 0 && line + count <= strings_.Count()) {
+        strings_.DeleteLines(line, count);
+        return;
+    }
+    // Past the end: delete what there is, then fail as a single deletion does.
     for (int i = 0; i < count; ++i) strings_.Delete(line);
 }
 
 void TStringsSynchronizer::InsertLines(int line, const std::vector<std::string>& lines) {
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) strings_.Insert(line, *it);
+    strings_.InsertLines(line, lines);
+}
+
+void TStringsSynchronizer::ReplaceBlocks(const std::vector<TLineBlock>& blocks) {
+    std::vector<TStringList::TBlock> list;
+    list.reserve(blocks.size());
+    for (const TLineBlock& b : blocks) list.push_back({b.Line, b.Count, &b.Lines});
+    strings_.ReplaceBlocks(list);
 }
 
 void TStringsSynchronizer::InsertText(int line, int column, const std::string& text) {

@@ -9,6 +9,13 @@ namespace wf {
 
 class TStringList;
 
+// `Count` lines at `Line` replaced by `Lines`.
+struct TLineBlock {
+    int Line = 0;
+    int Count = 0;
+    std::vector<std::string> Lines;
+};
+
 class TEditSynchronizer {
 public:
     TEditSynchronizer() = default;
@@ -36,6 +43,10 @@ public:
     virtual void InsertLines(int line, const std::vector<std::string>& lines) = 0;
     virtual void InsertText(int line, int column, const std::string& text) = 0;
     virtual void SetText(const std::string& text) = 0;
+    // Replaces the blocks, given in lines as they stand, sorted by line and not overlapping, as
+    // one edit each from the bottom up would; writers that can do it in one pass over the text
+    // do so.
+    virtual void ReplaceBlocks(const std::vector<TLineBlock>& blocks);
     // Undoes the last action; cancels silently when that cannot be done.
     virtual void UndoLastEdit();
 };
@@ -65,6 +76,7 @@ public:
     // line does nothing.
     void InsertText(int line, int column, const std::string& text) override;
     void SetText(const std::string& text) override;
+    void ReplaceBlocks(const std::vector<TLineBlock>& blocks) override;
 
 private:
     void Changed();

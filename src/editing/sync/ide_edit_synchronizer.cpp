@@ -178,8 +178,49 @@ void TIDEEditSynchronizer::InsertLines(int line, const std::vector<std::string>&
     writer->CopyTo(offset);
     writer->Insert(inserted);
     writer->Commit();
-    int at = std::clamp(line, 0, lines_.Count());
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) lines_.Insert(at, *it);
+    lines_.InsertLines(std::clamp(line, 0, lines_.Count()), lines);
+}
+
+void TIDEEditSynchronizer::ReplaceBlocks(const std::vector<TLineBlock>& blocks) {
+    if (blocks.empty()) return;
+    IEditBuffer& buffer = PrepareEdit();
+    std::string text = ReadBufferText(buffer);
+    TBufferTextIndex index(text);
+    // A block that starts past the end needs line breaks added first: one edit at a time.
+    for (const TLineBlock& b : blocks)
+        if (index.LineStart(b.Line) < 0) {
+            TEditSynchronizer::ReplaceBlocks(blocks);
+            return;
+        }
+    auto writer = buffer.CreateUndoableWriter();
+    for (const TLineBlock& b : blocks) {
+        writer->CopyTo(index.LineStart(b.Line));
+        if (b.Count > 0) {
+            int64_t end = index.LineStart(b.Line + b.Count);
+            writer->DeleteTo(end < 0 ? static_cast<int64_t>(text.size()) : end);
+        }
+        // A block at the top may remove the first line break, the one new lines copy.
+        std::string_view lineBreak = index.LineBreak();
+        std::string rest;
+        if (b.Line == 0 && b.Count > 0) {
+            int64_t end = index.LineStart(b.Count);
+            rest = end < 0 ? std::string() : text.substr(static_cast<size_t>(end));
+            lineBreak = TBufferTextIndex(rest).LineBreak();
+        }
+        std::string inserted;
+        for (const auto& l : b.Lines) {
+            inserted += l;
+            inserted += lineBreak;
+        }
+        writer->Insert(inserted);
+    }
+    writer->Commit();
+    std::vector<TStringList::TBlock> list;
+    list.reserve(blocks.size());
+    for (const TLineBlock& b : blocks)
+        if (b.Line <= lines_.Count())
+            list.push_back({b.Line, std::min(b.Count, lines_.Count() - b.Line), &b.Lines});
+    lines_.ReplaceBlocks(list);
 }
 
 void TIDEEditSynchronizer::DeleteLines(int line, int count) {
@@ -195,7 +236,7 @@ void TIDEEditSynchronizer::DeleteLines(int line, int count) {
     writer->CopyTo(start);
     writer->DeleteTo(end);
     writer->Commit();
-    for (int i = 0; i < count && line < lines_.Count(); ++i) lines_.Delete(line);
+    if (line < lines_.Count()) lines_.DeleteLines(line, std::min(count, lines_.Count() - line));
 }
 
 void TIDEEditSynchronizer::InsertText(int line, int column, const std::string& text) {

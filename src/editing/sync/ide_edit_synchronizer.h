@@ -81,6 +81,7 @@ public:
     // `column` is a 0-based character index; a visible selection is replaced instead.
     void InsertText(int line, int column, const std::string& text) override;
     void SetText(const std::string& text) override;
+    void ReplaceBlocks(const std::vector<TLineBlock>& blocks) override;
     void UndoLastEdit() override;
 
 protected:

@@ -37,10 +37,18 @@ void TTextControl::SetText(std::string_view text) {
     topLine_ = 0;
 }
 
+const std::vector<int>& TTextControl::LineStarts() const {
+    if (lineStartsVersion_ != lines_.Version()) {
+        lineStarts_.assign(1, 0);
+        for (int i = 0; i < lines_.Count(); ++i)
+            lineStarts_.push_back(lineStarts_.back() + Chars(lines_[i]) + kLineBreakLength);
+        lineStartsVersion_ = lines_.Version();
+    }
+    return lineStarts_;
+}
+
 int TTextControl::TextLength() const {
-    int length = 0;
-    for (int i = 0; i < lines_.Count(); ++i) length += Chars(lines_[i]) + kLineBreakLength;
-    return std::max(length - kLineBreakLength, 0);
+    return std::max(LineStarts().back() - kLineBreakLength, 0);
 }
 
 int TTextControl::Clamp(int offset) const {
@@ -49,19 +57,15 @@ int TTextControl::Clamp(int offset) const {
 
 int TTextControl::LineIndex(int line) const {
     if (line < 0 || line >= std::max(lines_.Count(), 1)) return -1;
-    int offset = 0;
-    for (int i = 0; i < line; ++i) offset += Chars(lines_[i]) + kLineBreakLength;
-    return offset;
+    return LineStarts()[static_cast<size_t>(line)];
 }
 
 int TTextControl::LineFromChar(int offset) const {
-    int start = 0;
-    for (int i = 0; i < lines_.Count(); ++i) {
-        int next = start + Chars(lines_[i]) + kLineBreakLength;
-        if (offset < next) return i;
-        start = next;
-    }
-    return std::max(lines_.Count() - 1, 0);
+    // The first line whose next line starts after the offset.
+    const std::vector<int>& starts = LineStarts();
+    auto next = std::upper_bound(starts.begin() + 1, starts.end(), offset);
+    if (next == starts.end()) return std::max(lines_.Count() - 1, 0);
+    return static_cast<int>(next - starts.begin()) - 1;
 }
 
 int TTextControl::LineLength(int line) const {

@@ -6,6 +6,7 @@
 #include "editing/framework/string_list.h"
 
 #include <string>
+#include <vector>
 
 namespace wf {
 
@@ -72,8 +73,13 @@ public:
 private:
     void SetClipboardText(std::string text);
     int Clamp(int offset) const;
+    // Character offsets of the line starts, and the text length after them; recomputed once
+    // after each change of the lines instead of on every question.
+    const std::vector<int>& LineStarts() const;
 
     TStringList lines_;
+    mutable std::vector<int> lineStarts_;
+    mutable uint64_t lineStartsVersion_ = UINT64_MAX;
     int selStart_ = 0, selEnd_ = 0, caret_ = 0;
     int topLine_ = 0;
     bool canFocus_ = true, focused_ = false;

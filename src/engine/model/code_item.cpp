@@ -429,14 +429,14 @@ TCodeItem* TCodeItem::ChildAt(int32_t line, int32_t col) const {
     return lastStarted ? lastStarted : first;
 }
 
-void TCodeItem::ShiftLines(int32_t fromLine, int32_t delta) {
-    ShiftLine(lineNr_, fromLine, delta);
-    ShiftLine(prologLine_, fromLine, delta);
-    ShiftLine(headerEndLineValue_, fromLine, delta);
-    ShiftLine(endLineValue_, fromLine, delta);
+void TCodeItem::ShiftLines(const TLineShifts& shifts) {
+    ShiftLine(lineNr_, shifts);
+    ShiftLine(prologLine_, shifts);
+    ShiftLine(headerEndLineValue_, shifts);
+    ShiftLine(endLineValue_, shifts);
     if (extra_ && extra_->Range) {
-        ShiftLine(extra_->Range->Line1, fromLine, delta);
-        ShiftLine(extra_->Range->Line2, fromLine, delta);
+        ShiftLine(extra_->Range->Line1, shifts);
+        ShiftLine(extra_->Range->Line2, shifts);
     }
 }
 
@@ -447,7 +447,8 @@ static bool EndsAbove(const TCodeItem* item, int32_t fromLine) {
     return last >= 0 && last < fromLine && item->LineNr() >= 0;
 }
 
-void TCodeItem::ShiftTree(const TCodeItem* except, int32_t fromLine, int32_t delta) {
+void TCodeItem::ShiftTree(const TCodeItem* except, const TLineShifts& shifts) {
+    const int32_t fromLine = shifts.FirstLine();
     std::vector<TCodeItem*> pending{this};
     while (!pending.empty()) {
         TCodeItem* item = pending.back();
@@ -456,18 +457,22 @@ void TCodeItem::ShiftTree(const TCodeItem* except, int32_t fromLine, int32_t del
         item->ForEachChild([&](TCodeItem* c) {
             if (!EndsAbove(c, fromLine)) pending.push_back(c);
         });
-        if (item != except) item->ShiftLines(fromLine, delta);
+        if (item != except) item->ShiftLines(shifts);
     }
 }
 
 void TCodeItem::LinesInserted(const TCodeItem* except, int32_t fromLine, int32_t count) {
     if (count <= 0) return;
-    ShiftTree(except, fromLine, count);
+    ShiftTree(except, TLineShifts(fromLine, count));
 }
 
 void TCodeItem::LinesDeleted(const TCodeItem* except, int32_t fromLine, int32_t count) {
     if (count <= 0) return;
-    ShiftTree(except, fromLine, -count);
+    ShiftTree(except, TLineShifts(fromLine, -count));
+}
+
+void TCodeItem::LinesShifted(const TCodeItem* except, const TLineShifts& shifts) {
+    if (!shifts.Empty()) ShiftTree(except, shifts);
 }
 
 // --- Texts and comparison

@@ -6,6 +6,7 @@
 // holds its tree. Positions are int32, enumerations and flags bytes; what few items carry
 // (documentation, qualified key, constraints, range record...) lives in a side struct allocated on
 // first write.
+#include "engine/model/line_shifts.h"
 #include "engine/model/model_types.h"
 
 #include <algorithm>
@@ -242,6 +243,8 @@ public:
     TCodeItem* ChildAt(int32_t line, int32_t col) const;
     virtual void LinesInserted(const TCodeItem* except, int32_t fromLine, int32_t count);
     virtual void LinesDeleted(const TCodeItem* except, int32_t fromLine, int32_t count);
+    // Applies many shifts in one pass over the tree.
+    void LinesShifted(const TCodeItem* except, const TLineShifts& shifts);
 
     // --- Texts and comparison
     std::string Declaration() const { return GetDeclaration(); }
@@ -276,13 +279,10 @@ protected:
     // Called after the item got a new owner (or lost it).
     virtual void OwnerChanged() {}
     // Moves this item's own line values; children are handled by the caller.
-    virtual void ShiftLines(int32_t fromLine, int32_t delta);
-    // Lines at or below `fromLine` move; a line inside a deleted block lands on `fromLine`.
+    virtual void ShiftLines(const TLineShifts& shifts);
+    // Lines at or below a shift's line move; a line inside a deleted block lands on that line.
     // Negative values (unknown) never move.
-    static void ShiftLine(int32_t& line, int32_t fromLine, int32_t delta) {
-        if (line < 0 || line < fromLine) return;
-        line = delta >= 0 ? line + delta : std::max(fromLine, line + delta);
-    }
+    static void ShiftLine(int32_t& line, const TLineShifts& shifts) { line = shifts.Map(line); }
     void NotifySubtreeOwnerChanged();
     // Types and routines keep the module they were attached to, so that an item attached below
     // them finds its module without walking up to it (trees may be very deep).
@@ -293,7 +293,7 @@ protected:
 private:
     struct TExtra;
     TExtra& Extra();
-    void ShiftTree(const TCodeItem* except, int32_t fromLine, int32_t delta);
+    void ShiftTree(const TCodeItem* except, const TLineShifts& shifts);
     void SetLanguageTree(const TSourceLanguage* from, const TSourceLanguage* to);
 
     TCodeItem* owner_ = nullptr;

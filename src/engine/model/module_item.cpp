@@ -135,15 +135,17 @@ std::string TModuleItem::GetDeclaration() const {
     return keyword.empty() ? Name() : std::string(keyword) + " " + Name() + ";";
 }
 
-void TModuleItem::ShiftLines(int32_t fromLine, int32_t delta) {
-    TCodeItem::ShiftLines(fromLine, delta);
-    ShiftLine(intfLineNr_, fromLine, delta);
-    ShiftLine(implLineNr_, fromLine, delta);
-    for (int i = 0; i < rootRegion_.ChildCount(); ++i) rootRegion_.Child(i)->Shift(fromLine, delta);
-    if (delta > 0)
-        lineMap_.LinesInserted(fromLine, delta);
-    else
-        lineMap_.LinesDeleted(fromLine, -delta);
+void TModuleItem::ShiftLines(const TLineShifts& shifts) {
+    TCodeItem::ShiftLines(shifts);
+    ShiftLine(intfLineNr_, shifts);
+    ShiftLine(implLineNr_, shifts);
+    for (int i = 0; i < rootRegion_.ChildCount(); ++i) rootRegion_.Child(i)->Shift(shifts);
+    for (const TLineShifts::TShift& s : shifts.Shifts()) {
+        if (s.Delta > 0)
+            lineMap_.LinesInserted(s.FromLine, s.Delta);
+        else
+            lineMap_.LinesDeleted(s.FromLine, -s.Delta);
+    }
 }
 
 void TModuleItem::WriteProperties(TPropertyList& t) const {

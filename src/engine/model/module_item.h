@@ -71,7 +71,7 @@ public:
     void FreeChildren() override;
 
 protected:
-    void ShiftLines(int32_t fromLine, int32_t delta) override;
+    void ShiftLines(const TLineShifts& shifts) override;
 
 private:
     friend class TTypeItem;

@@ -188,10 +188,10 @@ void TProcItem::Assign(const TCodeItem& source) {
     if (s->declItem_) Link(s->declItem_, this);
 }
 
-void TProcItem::ShiftLines(int32_t fromLine, int32_t delta) {
-    TMemberItem::ShiftLines(fromLine, delta);
-    ShiftLine(beginLineValue_, fromLine, delta);
-    ShiftLine(bodyEndLineValue_, fromLine, delta);
+void TProcItem::ShiftLines(const TLineShifts& shifts) {
+    TMemberItem::ShiftLines(shifts);
+    ShiftLine(beginLineValue_, shifts);
+    ShiftLine(bodyEndLineValue_, shifts);
 }
 
 void TProcItem::WriteProperties(TPropertyList& t) const {

@@ -69,7 +69,7 @@ public:
 
 protected:
     explicit TProcItem(TCodeItemKind kind) : TMemberItem(kind) {}
-    void ShiftLines(int32_t fromLine, int32_t delta) override;
+    void ShiftLines(const TLineShifts& shifts) override;
     // Local routines nest deeply; the types declared in them register without walking up.
     void OwnerChanged() override { module_ = ModuleThroughScopes(Owner()); }
     bool KnownModule(TModuleItem*& module) const override {

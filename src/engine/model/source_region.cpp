@@ -15,14 +15,10 @@ TSourceRegion* TSourceRegion::Innermost(int32_t line) {
     return this;
 }
 
-void TSourceRegion::Shift(int32_t fromLine, int32_t delta) {
-    auto shift = [&](int32_t& line) {
-        if (line < 0 || line < fromLine) return;
-        line = delta >= 0 ? line + delta : std::max(fromLine, line + delta);
-    };
-    shift(startLine_);
-    shift(endLine_);
-    for (auto& c : children_) c->Shift(fromLine, delta);
+void TSourceRegion::Shift(const TLineShifts& shifts) {
+    startLine_ = shifts.Map(startLine_);
+    endLine_ = shifts.Map(endLine_);
+    for (auto& c : children_) c->Shift(shifts);
 }
 
 int32_t TLineMap::MapLine(int32_t line) const {

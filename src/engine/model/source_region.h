@@ -1,6 +1,7 @@
 #pragma once
 // What a module keeps besides its items: {$REGION} ranges, the documentation collection, a map
 // from parsed lines to current lines, and the design information of a linked form.
+#include "engine/model/line_shifts.h"
 #include "engine/model/model_types.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ public:
     }
     // The innermost region below this one that contains `line`, or this region.
     TSourceRegion* Innermost(int32_t line);
-    void Shift(int32_t fromLine, int32_t delta);
+    void Shift(const TLineShifts& shifts);
 
 private:
     std::string name_;

@@ -35,6 +35,36 @@ TEST_F(HostFixture, EditsLandInTheBufferAndTheLineList) {
     EXPECT_EQ(sync.GetLines().Count(), 0) << "the list is only valid inside the bracket";
 }
 
+// Replacing blocks in one write must leave what the same edits made one at a time, bottom up,
+// leave: at the top (whose line break the new lines copy), in the middle, at the end of a text
+// without a final line break, and past its end.
+TEST_F(HostFixture, BlocksReplacedAtOnceMatchTheEditsOneByOne) {
+    const std::vector<std::string> texts = {"a\nb\r\nc\r\nd\r\ne", "a\r\nb\nc\nd\ne\n"};
+    const std::vector<std::vector<TLineBlock>> cases = {
+        {{0, 1, {"x", "y"}}, {2, 0, {"z"}}, {3, 2, {}}},
+        {{0, 0, {"top"}}, {1, 1, {"b1", "b2"}}, {4, 1, {"last"}}},
+        {{2, 3, {"tail"}}},
+        {{1, 1, {"b"}}, {7, 0, {"far"}}},
+    };
+    int n = 0;
+    for (const std::string& text : texts)
+        for (const auto& blocks : cases) {
+            const std::string name = "/p/Unit" + std::to_string(++n);
+            Open(text, name + "a.pas");
+            sync.BeginUpdate();
+            sync.TEditSynchronizer::ReplaceBlocks(blocks);
+            const std::vector<std::string> lines = sync.GetLines().Lines();
+            sync.EndUpdate();
+            const std::string expected = Text();
+            Open(text, name + "b.pas");
+            sync.BeginUpdate();
+            sync.ReplaceBlocks(blocks);
+            EXPECT_EQ(sync.GetLines().Lines(), lines);
+            sync.EndUpdate();
+            EXPECT_EQ(Text(), expected) << text;
+        }
+}
+
 TEST_F(HostFixture, AReadOnlyBufferIsEditedOnlyWhenTheUserAgrees) {
     Open("a\r\n");
     buffer->SetReadOnly(true);

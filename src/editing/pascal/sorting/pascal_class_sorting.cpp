@@ -148,7 +148,19 @@ bool TPascalModuleEditor::ConfirmDirectives(const TClassItem& cls) {
     return confirm_ && confirm_(Format(msg::kClassContainsDirectives, cls.Name()));
 }
 
+// Whether sorting the item would read or edit lines that an edit of the open batch changed,
+// such as a type declared inside a method that an earlier sort of the batch moved.
+bool TPascalModuleEditor::SortTouchesBatch(const TCodeItem& item) const {
+    if (item.Kind() == ckModule) return true;
+    if (BatchTouches(item.FirstLine(), item.EndLine())) return true;
+    for (const TCodeItem* impl : ClassImplementations(item))
+        // The line after an implementation too: the blank lines after it go with it.
+        if (BatchTouches(impl->FirstLine(), impl->EndLine() + 1)) return true;
+    return false;
+}
+
 void TPascalModuleEditor::DefaultSort(TCodeItem& item) {
+    if (Batching() && SortTouchesBatch(item)) FlushBatch();
     CheckCanRearrange(item);
     const TPascalSortingOptions& o = SortingOptions();
     if (item.Kind() != ckModule && !ConfirmDirectives(static_cast<TClassItem&>(item))) Abort();
@@ -257,9 +269,11 @@ void TPascalModuleEditor::RearrangeImplementations(const std::vector<TCodeItem*>
         block.push_back("");
     }
     const int insertAt = byLine.front()->FirstLine();
-    for (auto it = byLine.rbegin(); it != byLine.rend(); ++it) {
-        int first = (*it)->FirstLine(), last = (*it)->EndLine();
-        while (last + 1 < Lines()->Count() && IsBlankText((*Lines())[last + 1])) ++last;
+    for (size_t i = byLine.size(); i-- > 0;) {
+        int first = byLine[i]->FirstLine(), last = byLine[i]->EndLine();
+        // Up to the next block: it is gone by now, unless the deletions wait for a batch.
+        const int end = i + 1 < byLine.size() ? byLine[i + 1]->FirstLine() : Lines()->Count();
+        while (last + 1 < end && IsBlankText((*Lines())[last + 1])) ++last;
         DeleteLines(nullptr, first, last - first + 1);
     }
     Scratch().Assign(std::move(block));

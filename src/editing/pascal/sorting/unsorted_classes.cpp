@@ -43,12 +43,20 @@ std::vector<TSortRefusal> SortUnsortedClasses(TModuleItem& module, TPascalModule
     const TPascalSortingOptions& options = editor.SortingOptions();
     TSortingHintsExtractor extractor(options);
     std::vector<TSortRefusal> refusals;
-    // Bottom to top: the editor keeps the lines of the classes above in step.
+    // Bottom to top: the editor keeps the lines of the classes above in step. Each class edits
+    // only its own body and implementations, so the edits of all of them go in one batch.
     std::reverse(classes.begin(), classes.end());
-    for (TCodeItem* cls : classes) {
-        if (!extractor.ShouldCheck(*cls, true) || extractor.IsSorted(*cls)) continue;
-        SortOne(*cls, refusals, [&] { editor.DefaultSort(*cls); });
+    editor.BeginBatch();
+    try {
+        for (TCodeItem* cls : classes) {
+            if (!extractor.ShouldCheck(*cls, true) || extractor.IsSorted(*cls)) continue;
+            SortOne(*cls, refusals, [&] { editor.DefaultSort(*cls); });
+        }
+    } catch (...) {
+        editor.EndBatch();
+        throw;
     }
+    editor.EndBatch();
     if (className.empty() && options.SortingHints().Contains(shModule))
         SortOne(module, refusals, [&] { editor.DefaultSort(module); });
     std::reverse(refusals.begin(), refusals.end());

@@ -172,6 +172,63 @@ TEST(DefaultSort, RewritesSectionsAndOrdersImplementations) {
     EXPECT_EQ(again.Sort("TFoo"), u.lines.Text());
 }
 
+// Every item's lines, in tree order.
+std::string Positions(const TCodeItem& item) {
+    std::string s = item.Name() + " " + std::to_string(item.FirstLine()) + " " +
+                    std::to_string(item.LineNr()) + " " + std::to_string(item.EndLine()) + "\n";
+    item.ForEachChild([&](TCodeItem* c) { s += Positions(*c); });
+    return s;
+}
+
+// Sorting class after class in one batch writes the text that sorting them one by one writes
+// and moves the model's lines, the markers and the edit result's lines the same way: with
+// bodies that grow and shrink, implementations in another order than the classes, a record
+// declared inside a method that moves, a class that is refused and a marker at the end.
+TEST(DefaultSort, AllClassesInOneBatchAsOneByOne) {
+    const std::string text =
+        "unit U;\r\n\r\ninterface\r\n\r\ntype\r\n"
+        "  TA = class\r\n    procedure B;\r\n    FX: Integer;\r\n    procedure A;\r\n  end;\r\n\r\n"
+        "  TB = class\r\n  public\r\n    procedure D;\r\n  private\r\n    FY: Integer;\r\n"
+        "  public\r\n    procedure C;\r\n  end;\r\n\r\n"
+        "  TRefused = class\r\n    procedure F;\r\n    procedure E;\r\n  end;\r\n\r\n"
+        "  TC = class\r\n  private\r\n    procedure H;\r\n    procedure G;\r\n  end;\r\n\r\n"
+        "implementation\r\n\r\n"
+        "procedure TC.H;\r\ntype\r\n  TLocal = record\r\n    Z: Integer;\r\n    Y: Integer;\r\n"
+        "  end;\r\nbegin\r\nend;\r\n\r\n\r\nprocedure TC.G;\r\nbegin\r\nend;\r\n\r\n"
+        "procedure TRefused.F;\r\nbegin\r\nend;\r\nconst K = 1;\r\nprocedure TRefused.E;\r\n"
+        "begin\r\nend;\r\n\r\n"
+        "procedure TA.B;\r\nbegin\r\nend;\r\nprocedure TA.A;\r\nbegin\r\nend;\r\n\r\n"
+        "procedure TB.D;\r\nbegin\r\nend;\r\n\r\nprocedure TB.C;\r\nbegin\r\nend;\r\n\r\n"
+        "end.\r\n";
+    auto sortAll = [&](bool batch, std::string& positions, int& marker) {
+        Unit u(text);
+        TLineMarker* end = u.editor->AddLineMarker(u.lines.Count() - 1);
+        TEditCommand command(*u.editor);
+        auto classes = TSortingHintsExtractor::ClassLikeTypes(*u.module);
+        int refused = 0;
+        if (batch) u.editor->BeginBatch();
+        for (size_t i = classes.size(); i-- > 0;) {
+            try {
+                u.editor->DefaultSort(*classes[i]);
+            } catch (const EVlmToolsException&) {
+                ++refused;
+            }
+        }
+        if (batch) u.editor->EndBatch();
+        EXPECT_EQ(refused, 1);
+        positions = Positions(*u.module);
+        marker = end->Line();
+        return u.lines.Text();
+    };
+    std::string positions, batchPositions;
+    int marker = 0, batchMarker = 0;
+    const std::string oneByOne = sortAll(false, positions, marker);
+    EXPECT_NE(oneByOne, text);
+    EXPECT_EQ(sortAll(true, batchPositions, batchMarker), oneByOne);
+    EXPECT_EQ(batchPositions, positions);
+    EXPECT_EQ(batchMarker, marker);
+}
+
 TEST(DefaultSort, CodeOrderForBothListsLeavesTheClassAlone) {
     const std::string text = UnitText("  public\r\n    procedure B;\r\n    procedure A;\r\n",
                                       "procedure TFoo.B;\r\nbegin\r\nend;\r\n\r\n"
