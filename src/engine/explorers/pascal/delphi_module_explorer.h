@@ -103,6 +103,8 @@ private:
     // The keyword number of the current token under the after-a-dot and operator rules.
     TPascalKeyword CurKeyword() const;
     TPascalKeyword CurDirective() const;
+    // KeywordOf the current identifier, looked up once however often the grammar asks.
+    TPascalKeyword IdentKeyword() const;
     int Line0() const { return tok_->TokenStartLine() - 1; }
     int TokCol() const { return tok_->TokenStartCol(); }
     int ColAfter() const { return tok_->Col(); }
@@ -185,6 +187,10 @@ private:
     TTokenEnd prevEnd_;
     bool moduleEnded_ = false;
     TPrevIdent prevIdent_;
+    // The identifier whose keyword was last looked up (a view into the text), and its keyword.
+    mutable const char* keywordOfData_ = nullptr;
+    mutable size_t keywordOfSize_ = 0;
+    mutable TPascalKeyword keywordOf_ = kwNone;
     int commentProlog_ = -1;
     int attributeProlog_ = -1;
     int attributeDepth_ = 0;
@@ -196,6 +202,7 @@ private:
     int directivesInUses_ = 0;
     bool inAsm_ = false;
     bool metricsEnabled_ = false;
+    TExplorerMetricsHandler* metricsHandler_ = nullptr; // the handler of the run, asked once
 
     TCodeItem* container_ = nullptr;
     bool containerMode_ = false;
