@@ -67,6 +67,9 @@ void TDelphiModuleExplorer::Reset() {
     currentRegion_ = &Module()->RootRegion();
     designInfoSet_ = false;
     conditionals_.clear();
+    delegateNames_.clear();
+    delegatesScanned_ = 0;
+    nonAsciiDelegate_ = false;
     deferredAlternative_ = false;
     bracketDepth_ = 0;
     paramsStopAtKeywords_ = false;

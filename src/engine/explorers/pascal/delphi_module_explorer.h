@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace wf {
@@ -157,6 +158,7 @@ private:
     void SetHeaderEndHere(TCodeItem* item);
     void SetEndHere(TCodeItem* item);
     bool IsEventType(const TPropertyItem& prop) const;
+    bool MayBeDelegateOfModule(std::string_view name) const;
     void MakeEvents();
     void FinishSections();
 
@@ -220,6 +222,10 @@ private:
     bool designInfoSet_ = false;
     TClassItem* lastClass_ = nullptr;
     bool procTypeField_ = false;
+    // Delegate names of the module's types, for MayBeDelegateOfModule.
+    mutable std::unordered_set<std::string> delegateNames_;
+    mutable size_t delegatesScanned_ = 0;
+    mutable bool nonAsciiDelegate_ = false;
     // One entry per open conditional. An {$ELSE} branch is read only when the conditional stands
     // between declarations: it opened at the end of one, the {$ELSE} comes at the end of another,
     // and the branch before it closed everything it opened (same container, same nesting).
