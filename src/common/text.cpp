@@ -39,9 +39,17 @@ int CompareFolded(std::string_view a, std::string_view b) {
 }
 
 std::string MapCase(std::string_view s, bool upper) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
+    // Mostly ASCII: mapped in place, byte by byte, up to the first other character.
+    std::string out(s);
+    size_t i = 0;
+    for (; i < out.size(); ++i) {
+        const char c = out[i];
+        if (static_cast<unsigned char>(c) >= 0x80) break;
+        out[i] = upper ? AsciiUpper(c) : AsciiLower(c);
+    }
+    if (i == out.size()) return out;
+    out.resize(i);
+    while (i < s.size()) {
         auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             out.push_back(upper ? AsciiUpper(static_cast<char>(c))

@@ -123,6 +123,29 @@ TCSharp1IdentValidator g_CSharpValidator;
 // --- Validators
 
 bool TPascalIdentValidator::IsReservedWord(std::string_view word) {
+    // The parser asks for every field name: plain ASCII words take a binary search over the
+    // sorted table; anything else may case-fold onto a reserved word and is compared in full.
+    static const auto sorted = [] {
+        auto words = kPascalReservedWords;
+        std::sort(words.begin(), words.end());
+        return words;
+    }();
+    constexpr size_t kLongest = 14; // "implementation", "resourcestring"
+    char lower[kLongest];
+    if (word.size() <= kLongest) {
+        bool ascii = true;
+        for (size_t i = 0; i < word.size() && ascii; ++i) {
+            const auto c = static_cast<unsigned char>(word[i]);
+            ascii = c < 0x80;
+            lower[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        }
+        if (ascii) {
+            const std::string_view key(lower, word.size());
+            return std::binary_search(sorted.begin(), sorted.end(), key);
+        }
+    } else if (utf8::IsAscii(word)) {
+        return false;
+    }
     for (auto w : kPascalReservedWords)
         if (SameText(w, word)) return true;
     return false;

@@ -5,6 +5,9 @@
 #include "common/text.h"
 #include "common/utf8.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace wf {
 
 TVlmBaseTokenizer::TVlmBaseTokenizer(std::unique_ptr<TTextStream> stream)
@@ -25,10 +28,9 @@ TTokenKind TVlmBaseTokenizer::NextToken() {
         if (pos_ >= n && !ReadNextLine(true)) break;
         tokenStart_ = pos_;
         tokenStartLine_ = lineNr_;
-        if (marking_) {
-            FlushMark(pos_);
-            markTokenLen_ = markBuf_.size();
-        }
+        // Where the token starts in the marked text; the line is copied into the mark buffer
+        // only when it is left or the mark ends, not token by token.
+        if (marking_) markTokenLen_ = markBuf_.size() + (pos_ > markFrom_ ? pos_ - markFrom_ : 0);
         ScanToken();
         if (!InSet(skipSet_, tokenKind_)) break;
     }
@@ -207,9 +209,17 @@ std::string TVlmBaseTokenizer::NormalizeMarkedText(std::string_view text) {
     out.reserve(text.size());
     size_t start = 0;
     const size_t n = text.size();
+    // The next CR and LF at or after `start`, found with memchr and kept until passed.
+    const char* data = text.data();
+    auto find = [&](char c, size_t from) {
+        const void* p = from < n ? std::memchr(data + from, c, n - from) : nullptr;
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - data) : n;
+    };
+    size_t nextCr = find('\r', 0), nextLf = find('\n', 0);
     while (start <= n) {
-        size_t end = start;
-        while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
+        if (nextCr < start) nextCr = find('\r', start);
+        if (nextLf < start) nextLf = find('\n', start);
+        const size_t end = std::min(nextCr, nextLf);
         std::string_view line = TrimView(text.substr(start, end - start));
         if (!line.empty()) {
             if (!out.empty()) out += ' ';

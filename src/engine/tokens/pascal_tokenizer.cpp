@@ -17,10 +17,12 @@ enum CharClass : uint8_t { ccOther, ccIdent, ccDigit, ccHigh };
 struct CharTable {
     uint8_t cls[256];
     bool hex[256];
-    constexpr CharTable() : cls(), hex() {
+    bool identPart[256]; // ASCII letters, digits and '_'
+    constexpr CharTable() : cls(), hex(), identPart() {
         for (int c = 0; c < 256; ++c) {
             cls[c] = ccOther;
             hex[c] = false;
+            identPart[c] = false;
         }
         for (int c = 'a'; c <= 'z'; ++c) cls[c] = ccIdent;
         for (int c = 'A'; c <= 'Z'; ++c) cls[c] = ccIdent;
@@ -29,6 +31,7 @@ struct CharTable {
         for (int c = 'a'; c <= 'f'; ++c) hex[c] = true;
         for (int c = 'A'; c <= 'F'; ++c) hex[c] = true;
         for (int c = 128; c < 256; ++c) cls[c] = ccHigh;
+        for (int c = 0; c < 128; ++c) identPart[c] = cls[c] == ccIdent || cls[c] == ccDigit;
     }
 };
 constexpr CharTable kChars;
@@ -226,12 +229,11 @@ void TPascalTokenizer::ScanIdent(size_t start, size_t identStart) {
         ++i;
     }
     while (i < n) {
-        uint8_t cls = ClassOf(line[i]);
-        if (cls == ccIdent || cls == ccDigit) {
-            ++i;
-            continue;
-        }
-        if (cls == ccHigh && LetterAt(line, i, len)) {
+        // The run of ASCII letters, digits and '_' in one tight loop.
+        const char* p = line.data();
+        while (i < n && kChars.identPart[static_cast<unsigned char>(p[i])]) ++i;
+        if (i >= n) break;
+        if (ClassOf(line[i]) == ccHigh && LetterAt(line, i, len)) {
             i += static_cast<size_t>(len);
             continue;
         }

@@ -33,6 +33,32 @@ TEST(PascalLinking, SingleCandidateWithDifferentParametersLinksWithMessage) {
                                "outline/linking/single_candidate_other_parameters.txt"));
 }
 
+TEST(PascalLinking, OneDeclarationAndOneImplementationWrittenAlike) {
+    // The same parameter text links without a message only while it means the same types.
+    struct Case {
+        std::string intf, impl;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"  TBox = class\n    procedure Put(const Item: string);\n  end;",
+         "procedure TBox.Put(const Item: string);\nbegin\nend;",
+         {}},
+        // T is the class's type parameter in the declaration, an unknown type in the
+        // implementation, which names the parameter X.
+        {"  TBox<T> = class\n    procedure Put(const Item: T);\n  end;",
+         "procedure TBox<X>.Put(const Item: T);\nbegin\nend;",
+         {"Associated method implementation with different parameter list in line 8 col 1"}},
+    };
+    for (const Case& c : cases) {
+        Parsed p = Parse(Unit(c.intf, c.impl));
+        auto* put = static_cast<TProcItem*>(p.Module().Child(1)->Child(0));
+        ASSERT_EQ(put->Name(), "Put") << c.intf;
+        ASSERT_NE(put->ImplItem(), nullptr) << c.intf;
+        EXPECT_EQ(put->ImplItem()->DeclItem(), put);
+        EXPECT_EQ(p.MessageTexts(0), c.messages) << c.intf;
+    }
+}
+
 TEST(PascalLinking, ImplementationMayOmitParameterList) {
     EXPECT_TRUE(OutlineMatches(Unit("  TFoo = class\n    function Bar(X: string): Integer;\n  end;",
                                     "function TFoo.Bar;\nbegin\nend;"),

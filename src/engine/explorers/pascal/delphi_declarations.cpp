@@ -3,6 +3,7 @@
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
+#include "common/utf8.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/source_language.h"
 #include "engine/tokens/data_types.h"
@@ -819,11 +820,31 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
     }
 }
 
+bool TDelphiModuleExplorer::MayBeDelegateOfModule(std::string_view name) const {
+    // The module's list of types is searched name by name; a unit of many properties and types
+    // would take quadratic time. The delegate names seen so far (upper-cased ASCII) rule most
+    // names out; anything they cannot rule out is searched as before.
+    const std::vector<TTypeItem*>& types = Module()->Types();
+    if (delegatesScanned_ > types.size()) {
+        delegatesScanned_ = 0;
+        delegateNames_.clear();
+        nonAsciiDelegate_ = false;
+    }
+    for (; delegatesScanned_ < types.size(); ++delegatesScanned_) {
+        const TTypeItem* t = types[delegatesScanned_];
+        if (!t || t->Kind() != ckDelegate) continue;
+        const std::string match = t->GetMatchName();
+        if (!utf8::IsAscii(match)) nonAsciiDelegate_ = true;
+        delegateNames_.insert(UpperCase(match));
+    }
+    return nonAsciiDelegate_ || !utf8::IsAscii(name) || delegateNames_.count(UpperCase(name)) > 0;
+}
+
 bool TDelphiModuleExplorer::IsEventType(const TPropertyItem& prop) const {
     if (prop.AddRemove()) return true;
     const std::string& type = prop.DataName();
     if (type.empty() || DataTypeOf(lanPascal, type) != dtUser) return false;
-    if (auto* t = Module()->FindType(type, Kinds(ckDelegate))) return t != nullptr;
+    if (MayBeDelegateOfModule(type) && Module()->FindType(type, Kinds(ckDelegate))) return true;
     if (IsGlobalDelegate(type)) return true;
     if (auto d = CodeItemModel().FindDelegate(type, lanPascal); d && d->Kind() == ckDelegate)
         return true;

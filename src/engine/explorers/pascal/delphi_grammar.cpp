@@ -341,7 +341,7 @@ void TDelphiModuleExplorer::SkipAsmBody() {
         const TTokenKind k = tok_->TokenKind();
         if (k == ttNone) break;
         if (k == ttIdent && !afterAt) {
-            TPascalKeyword kw = KeywordOf(tok_->Token());
+            TPascalKeyword kw = IdentKeyword();
             if (kw == kwEnd || (IsStructureKeyword(kw) && kw != kwType && kw != kwPacked)) break;
         }
         afterAt = k == ttSymbol && tok_->Token() == "@";
@@ -814,7 +814,7 @@ void TDelphiModuleExplorer::ParseRoutineDirectives(TProcItem* item, bool atDirec
         if (!haveToken) ReadToken();
         haveToken = false;
         if (tok_->TokenKind() != ttIdent) break;
-        const TPascalKeyword kw = KeywordOf(tok_->Token());
+        const TPascalKeyword kw = IdentKeyword();
         bool readNext = true;
         switch (kw) {
         case kwForward: item->SetDirective(pdForward, true); break;
@@ -917,7 +917,7 @@ void TDelphiModuleExplorer::CheckRoutine(TProcItem* item) {
 void TDelphiModuleExplorer::ParseHintDirectives(TCodeItem* item) {
     for (;;) {
         if (tok_->TokenKind() != ttIdent) return;
-        const TPascalKeyword kw = KeywordOf(tok_->Token());
+        const TPascalKeyword kw = IdentKeyword();
         if (!IsHintDirective(kw)) return;
         THintDirectives hints = item->HintDirectives();
         Include(hints, static_cast<THintDirective>(kw - kwDeprecated));

@@ -42,6 +42,15 @@ TTypeRenames RenamesOf(const TProcItem& item) {
     return renames;
 }
 
+// True when two headings are bound to give the same signature keys: the same parameter text
+// under the same type parameter names. Spares the keys in the common case of one declaration
+// and one implementation written alike.
+bool SameSignatureText(const TProcItem& a, const TProcItem& b) {
+    if (a.Parameters() != b.Parameters() || a.MethodKind() != b.MethodKind()) return false;
+    if (a.MethodKind() == mkOperator && a.DataName() != b.DataName()) return false;
+    return RenamesOf(a) == RenamesOf(b);
+}
+
 bool SharesKey(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     for (const std::string& x : a)
         for (const std::string& y : b)
@@ -82,7 +91,10 @@ void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
             for (TProcItem* d : found->second)
                 if (!d->ImplItem()) freeDecls.push_back(d);
         std::vector<TProcItem*> freeImpls;
-        if (!freeDecls.empty()) {
+        if (freeDecls.size() == 1 && group.size() == 1 &&
+            SameSignatureText(*freeDecls[0], *group[0])) {
+            TProcItem::Link(freeDecls[0], group[0]);
+        } else if (!freeDecls.empty()) {
             std::vector<std::vector<std::string>> declSigs;
             declSigs.reserve(freeDecls.size());
             for (TProcItem* d : freeDecls) declSigs.push_back(LinkSignatures(*d));

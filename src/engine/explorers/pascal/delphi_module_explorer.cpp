@@ -67,6 +67,9 @@ void TDelphiModuleExplorer::Reset() {
     currentRegion_ = &Module()->RootRegion();
     designInfoSet_ = false;
     conditionals_.clear();
+    delegateNames_.clear();
+    delegatesScanned_ = 0;
+    nonAsciiDelegate_ = false;
     deferredAlternative_ = false;
     bracketDepth_ = 0;
     paramsStopAtKeywords_ = false;
@@ -100,6 +103,7 @@ void TDelphiModuleExplorer::Explore(const std::vector<std::string>* lines, bool 
         if (emptyLineUnassociates_)
             tok_->OnBlankLine = [this](TVlmBaseTokenizer&) { commentProlog_ = -1; };
         auto& metrics = MetricsHandler();
+        metricsHandler_ = &metrics;
         metricsEnabled_ = !fragment && metrics.Enabled();
         if (metricsEnabled_) metrics.Start(*tok_);
         bool stop = false;
@@ -165,10 +169,21 @@ bool TDelphiModuleExplorer::IsIdentText(std::string_view s) const {
     return tok_->TokenKind() == ttIdent && SameText(tok_->Token(), s);
 }
 
+TPascalKeyword TDelphiModuleExplorer::IdentKeyword() const {
+    // Identifiers are always views into the source text, so the same view is the same word.
+    const std::string_view t = tok_->Token();
+    if (t.data() != keywordOfData_ || t.size() != keywordOfSize_) {
+        keywordOfData_ = t.data();
+        keywordOfSize_ = t.size();
+        keywordOf_ = KeywordOf(t);
+    }
+    return keywordOf_;
+}
+
 TPascalKeyword TDelphiModuleExplorer::CurKeyword() const {
     if (tok_->TokenKind() != ttIdent) return kwNone;
     if (afterDot_ && dotAfterKeywordRule_) return kwNone;
-    TPascalKeyword kw = KeywordOf(tok_->Token());
+    TPascalKeyword kw = IdentKeyword();
     if (kw == kwOperator && !prevWasClass_) return kwNone;
     return kw;
 }
@@ -176,7 +191,7 @@ TPascalKeyword TDelphiModuleExplorer::CurKeyword() const {
 TPascalKeyword TDelphiModuleExplorer::CurDirective() const {
     if (tok_->TokenKind() != ttIdent) return kwNone;
     if (afterDot_ && dotAfterKeywordRule_) return kwNone;
-    return KeywordOf(tok_->Token());
+    return IdentKeyword();
 }
 
 void TDelphiModuleExplorer::Expect(std::string_view symbol) {
@@ -197,7 +212,7 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
         prevIdent_.BytePos = tok_->TokenStartBytePos();
         prevIdent_.Prolog = PendingProlog();
         if (attributeDepth_ == 0) ClearProlog();
-        prevWasClass_ = tok_->Token().size() == 5 && SameText(tok_->Token(), "class");
+        prevWasClass_ = tok_->Token().size() == 5 && IdentKeyword() == kwClass;
     } else {
         prevWasClass_ = false;
     }
@@ -212,7 +227,7 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
         const TTokenKind k = tok_->NextToken();
         switch (k) {
         case ttIdent:
-            if (inBody_ && metricsEnabled_) MetricsHandler().Ident(bodyRoutine_, *tok_);
+            if (inBody_ && metricsEnabled_) metricsHandler_->Ident(bodyRoutine_, *tok_);
             return k;
         case ttComment: HandleComment(); continue;
         case ttDirective:
@@ -223,10 +238,10 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
             return k;
         case ttString:
             if (inBody_ && !inAsm_ && metricsEnabled_)
-                MetricsHandler().StringLiteral(bodyRoutine_, *tok_);
+                metricsHandler_->StringLiteral(bodyRoutine_, *tok_);
             break;
         case ttNumber:
-            if (inBody_ && metricsEnabled_) MetricsHandler().Number(bodyRoutine_, *tok_);
+            if (inBody_ && metricsEnabled_) metricsHandler_->Number(bodyRoutine_, *tok_);
             break;
         case ttSymbol: {
             std::string_view s = tok_->Token();
@@ -402,7 +417,7 @@ void TDelphiModuleExplorer::HandleComment() {
     } else if (commentProlog_ < 0) {
         commentProlog_ = line;
     }
-    if (metricsEnabled_) MetricsHandler().Comment(*tok_);
+    if (metricsEnabled_) metricsHandler_->Comment(*tok_);
 }
 
 void TDelphiModuleExplorer::HandleDirective() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace wf {
@@ -103,6 +104,8 @@ private:
     // The keyword number of the current token under the after-a-dot and operator rules.
     TPascalKeyword CurKeyword() const;
     TPascalKeyword CurDirective() const;
+    // KeywordOf the current identifier, looked up once however often the grammar asks.
+    TPascalKeyword IdentKeyword() const;
     int Line0() const { return tok_->TokenStartLine() - 1; }
     int TokCol() const { return tok_->TokenStartCol(); }
     int ColAfter() const { return tok_->Col(); }
@@ -155,6 +158,7 @@ private:
     void SetHeaderEndHere(TCodeItem* item);
     void SetEndHere(TCodeItem* item);
     bool IsEventType(const TPropertyItem& prop) const;
+    bool MayBeDelegateOfModule(std::string_view name) const;
     void MakeEvents();
     void FinishSections();
 
@@ -185,6 +189,10 @@ private:
     TTokenEnd prevEnd_;
     bool moduleEnded_ = false;
     TPrevIdent prevIdent_;
+    // The identifier whose keyword was last looked up (a view into the text), and its keyword.
+    mutable const char* keywordOfData_ = nullptr;
+    mutable size_t keywordOfSize_ = 0;
+    mutable TPascalKeyword keywordOf_ = kwNone;
     int commentProlog_ = -1;
     int attributeProlog_ = -1;
     int attributeDepth_ = 0;
@@ -196,6 +204,7 @@ private:
     int directivesInUses_ = 0;
     bool inAsm_ = false;
     bool metricsEnabled_ = false;
+    TExplorerMetricsHandler* metricsHandler_ = nullptr; // the handler of the run, asked once
 
     TCodeItem* container_ = nullptr;
     bool containerMode_ = false;
@@ -213,6 +222,10 @@ private:
     bool designInfoSet_ = false;
     TClassItem* lastClass_ = nullptr;
     bool procTypeField_ = false;
+    // Delegate names of the module's types, for MayBeDelegateOfModule.
+    mutable std::unordered_set<std::string> delegateNames_;
+    mutable size_t delegatesScanned_ = 0;
+    mutable bool nonAsciiDelegate_ = false;
     // One entry per open conditional. An {$ELSE} branch is read only when the conditional stands
     // between declarations: it opened at the end of one, the {$ELSE} comes at the end of another,
     // and the branch before it closed everything it opened (same container, same nesting).

@@ -78,59 +78,63 @@ constexpr const char* kKeywordTexts[] = {"begin",
                                          "library",
                                          "experimental"};
 constexpr int kKeywordCount = sizeof(kKeywordTexts) / sizeof(kKeywordTexts[0]);
+constexpr size_t kMinKeywordLength = 3;
 constexpr size_t kMaxKeywordLength = 14;
-constexpr size_t kTableSize = 512;
+constexpr int kCandidates = 4;
 
-constexpr uint32_t Hash(const char* s, size_t n) {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
-    return h;
-}
-
+// Keywords by length and first letter: most identifiers find no candidate, or fail on the first
+// characters of the one or two there are.
 struct Table {
-    std::array<int8_t, kTableSize> slots{};
-    std::array<uint8_t, kKeywordCount> lengths{};
-    Table() {
-        slots.fill(kwNone);
+    int8_t cells[kMaxKeywordLength + 1][26][kCandidates];
+    uint8_t lengths[kKeywordCount];
+    constexpr Table() : cells(), lengths() {
+        for (auto& byLength : cells)
+            for (auto& cell : byLength)
+                for (auto& k : cell) k = kwNone;
         for (int k = 0; k < kKeywordCount; ++k) {
             const char* t = kKeywordTexts[k];
-            lengths[static_cast<size_t>(k)] = static_cast<uint8_t>(std::strlen(t));
-            uint32_t h = Hash(t, std::strlen(t)) & (kTableSize - 1);
-            while (slots[h] != kwNone) h = (h + 1) & (kTableSize - 1);
-            slots[h] = static_cast<int8_t>(k);
+            size_t n = 0;
+            while (t[n]) ++n;
+            lengths[k] = static_cast<uint8_t>(n);
+            auto& cell = cells[n][t[0] - 'a'];
+            int slot = 0;
+            while (cell[slot] != kwNone) ++slot; // the static_assert below keeps this in range
+            cell[slot] = static_cast<int8_t>(k);
         }
+    }
+    constexpr int MostCandidates() const {
+        int most = 0;
+        for (auto& byLength : cells)
+            for (auto& cell : byLength) {
+                int used = 0;
+                for (auto k : cell) used += k != kwNone;
+                most = used > most ? used : most;
+            }
+        return most;
     }
 };
 
-const Table& KeywordTable() {
-    static const Table table;
-    return table;
-}
+constexpr Table kTable;
+static_assert(kTable.MostCandidates() < kCandidates, "a cell needs a free slot as its end");
 
 } // namespace
 
 TPascalKeyword KeywordOf(std::string_view word) {
     const size_t n = word.size();
-    if (n < 3 || n > kMaxKeywordLength) return kwNone;
-    char lower[kMaxKeywordLength];
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < n; ++i) {
-        // Keywords are plain letters: OR-ing 0x20 lower-cases them; anything else cannot match.
-        const unsigned char c = static_cast<unsigned char>(word[i]) | 0x20;
-        if (c < 'a' || c > 'z') return kwNone;
-        lower[i] = static_cast<char>(c);
-        h = (h ^ c) * 16777619u;
-    }
-    static const Table& table = KeywordTable();
-    h &= kTableSize - 1;
-    for (;;) {
-        int8_t k = table.slots[h];
+    if (n < kMinKeywordLength || n > kMaxKeywordLength) return kwNone;
+    // Keywords are plain letters: OR-ing 0x20 lower-cases them; anything else cannot match.
+    const unsigned first = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
+    if (first >= 26) return kwNone;
+    for (int8_t k : kTable.cells[n][first]) {
         if (k == kwNone) return kwNone;
-        if (table.lengths[static_cast<size_t>(k)] == n &&
-            std::memcmp(kKeywordTexts[k], lower, n) == 0)
-            return static_cast<TPascalKeyword>(k);
-        h = (h + 1) & (kTableSize - 1);
+        const char* t = kKeywordTexts[k];
+        size_t i = 1;
+        while (i < n &&
+               (static_cast<unsigned char>(word[i]) | 0x20u) == static_cast<unsigned char>(t[i]))
+            ++i;
+        if (i == n) return static_cast<TPascalKeyword>(k);
     }
+    return kwNone;
 }
 
 bool IsExtraRoutineDirective(std::string_view w) {
