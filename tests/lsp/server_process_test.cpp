@@ -49,7 +49,9 @@ TEST(ServerProcess, ServesAScriptedSessionOverPipes) {
 
     test::TTempFolder folder("lsp-session");
     const std::string outPath = folder.File("session.out");
-    std::string command = std::string(WF_WAYFINDER_BIN) + " lsp > " + outPath;
+    // A settings folder of its own, also when the test runs outside ctest.
+    std::string command =
+        "WAYFINDER_HOME=" + folder.File("home") + " " + WF_WAYFINDER_BIN + " lsp > " + outPath;
     FILE* pipe = ::popen(command.c_str(), "w");
     ASSERT_NE(pipe, nullptr);
     ASSERT_EQ(std::fwrite(session.data(), 1, session.size(), pipe), session.size());
@@ -80,7 +82,9 @@ TEST(ServerProcess, ExitWithoutShutdownFails) {
         Framed(
             {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
         Framed({{"jsonrpc", "2.0"}, {"method", "exit"}});
-    std::string command = std::string(WF_WAYFINDER_BIN) + " lsp > /dev/null";
+    test::TTempFolder folder("lsp-exit");
+    std::string command =
+        "WAYFINDER_HOME=" + folder.File("home") + " " + WF_WAYFINDER_BIN + " lsp > /dev/null";
     FILE* pipe = ::popen(command.c_str(), "w");
     ASSERT_NE(pipe, nullptr);
     std::fwrite(session.data(), 1, session.size(), pipe);
