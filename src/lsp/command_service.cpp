@@ -15,6 +15,7 @@
 #include "lsp/model_requests.h"
 #include "lsp/text_document.h"
 #include "lsp/text_edits.h"
+#include "settings/code_snippets.h"
 #include "settings/folders.h"
 #include "settings/settings_store.h"
 #include "settings/surround_templates.h"
@@ -116,7 +117,8 @@ struct TCommandService::TRun {
 TCommandService::TCommandService(TCommandServiceHost host, ISettingsPlatform* settings)
     : host_(std::move(host)), settings_(settings),
       bindings_(std::make_unique<TQorKeyBindings>(TQorKeyBindings::ForCommandTable())),
-      templates_(std::make_unique<TEmbraceSnippetsStore>()) {}
+      templates_(std::make_unique<TEmbraceSnippetsStore>()),
+      snippets_(std::make_unique<TCodeSnippetStores>()) {}
 
 TCommandService::~TCommandService() = default;
 
@@ -132,6 +134,8 @@ void TCommandService::Start() {
         store_ = std::make_unique<TQorSettingsStore>(*settings_);
         RegisterEditingOptions(*store_);
         RegisterSortingOptions(*store_);
+        RegisterSnippetStores(*store_, *snippets_,
+                              [this](const std::string& m) { settings_->ShowMessage(m); });
         storeLoaded_ = store_->Load();
         std::string error;
         if (!templates_->Load(TEmbraceSnippetsStore::FileName(store_->Folders()), error))
@@ -165,6 +169,10 @@ json TCommandService::Capabilities() const {
         if (c.Live) commands.push_back(kCommandPrefix + c.Name);
     return {{"executeCommandProvider", {{"commands", commands}}},
             {"codeActionProvider", {{"codeActionKinds", {"refactor", "source"}}}}};
+}
+
+const TCodeSnippetStore& TCommandService::PascalSnippets() const {
+    return snippets_->ForLanguage(snlPascal);
 }
 
 json TCommandService::KeyBindings() const {

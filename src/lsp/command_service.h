@@ -17,6 +17,8 @@
 
 namespace wf {
 class ISettingsPlatform;
+class TCodeSnippetStore;
+class TCodeSnippetStores;
 class TEmbraceSnippetsStore;
 class TQorKeyBindings;
 class TQorSettingsStore;
@@ -59,6 +61,8 @@ public:
     void ExecuteCommand(const nlohmann::json& id, const nlohmann::json& params, TMessages& out);
     nlohmann::json CodeActions(TTextDocument& doc, const nlohmann::json& params);
     nlohmann::json KeyBindings() const;
+    // The Pascal code snippets: the product's own and the user's file, loaded at initialize.
+    const TCodeSnippetStore& PascalSnippets() const;
 
 private:
     struct TRun;
@@ -78,6 +82,7 @@ private:
     bool storeLoaded_ = false;
     std::unique_ptr<TQorKeyBindings> bindings_;
     std::unique_ptr<TEmbraceSnippetsStore> templates_;
+    std::unique_ptr<TCodeSnippetStores> snippets_;
     std::map<std::string, TUndoRecord> undo_;
     std::string copyBuffer_;
 };

@@ -1,6 +1,7 @@
 #include "lsp/language_server.h"
 
 #include "lsp/command_service.h"
+#include "lsp/completion.h"
 #include "lsp/message_framing.h"
 #include "lsp/model_requests.h"
 
@@ -85,6 +86,7 @@ json TLanguageServer::Initialize(const json& params) {
         {"foldingRangeProvider", true},
         {"hoverProvider", true},
         {"workspaceSymbolProvider", true},
+        {"completionProvider", json::object()},
     };
     commands_->Start();
     capabilities.update(commands_->Capabilities());
@@ -180,6 +182,11 @@ json TLanguageServer::Dispatch(const std::string& method, const json& params) {
         return WithModel(params,
                          [&](TTextDocument& doc) { return commands_->CodeActions(doc, params); });
     if (method == "wayfinder/keyBindings") return commands_->KeyBindings();
+    if (method == "textDocument/completion")
+        return WithModel(params, [&](TTextDocument& doc) {
+            return SnippetCompletions(doc, PositionParam(params), commands_->PascalSnippets(),
+                                      encoding_);
+        });
     throw TRequestError{ecMethodNotFound, "unknown method " + method};
 }
 
