@@ -144,22 +144,19 @@ TSnippetCompletions TBackgroundSnippet::At(std::string_view text, int line, int 
     // A number is not a name, and after a dot a member is being named, not a statement.
     if (!prefix.empty() && identchars::IsDigit(prefix.front())) return result;
     if (prefixStart > 0 && lineText[prefixStart - 1] == '.') return result;
-    if (CaretInCommentOrString(text, line, column)) return result;
+    std::vector<std::pair<const TCodeSnippetType*, const TCodeSnippet*>> matches;
+    for (const TCodeSnippetType& type : store_.Types())
+        for (const TCodeSnippet& snippet : type.Snippets())
+            if (StartsWithText(snippet.Name, prefix)) matches.emplace_back(&type, &snippet);
+    // Only a caret that has something to offer pays for reading the text up to it.
+    if (matches.empty() || CaretInCommentOrString(text, line, column)) return result;
 
     const size_t indentEnd = std::min(lineText.find_first_not_of(" \t"), caret);
     const std::string_view indent = lineText.substr(0, std::min(indentEnd, lineText.size()));
-    std::map<std::string, std::string> values;
-    bool valuesFilled = false;
-    for (const TCodeSnippetType& type : store_.Types())
-        for (const TCodeSnippet& snippet : type.Snippets()) {
-            if (!StartsWithText(snippet.Name, prefix)) continue;
-            if (!valuesFilled) {
-                values = ContextValues(module, line, column);
-                valuesFilled = true;
-            }
-            result.Items.push_back({snippet.Name, type.Name(), WithLineFeeds(snippet.Code),
-                                    Expand(snippet.Code, values, indent)});
-        }
+    const std::map<std::string, std::string> values = ContextValues(module, line, column);
+    for (const auto& [type, snippet] : matches)
+        result.Items.push_back({snippet->Name, type->Name(), WithLineFeeds(snippet->Code),
+                                Expand(snippet->Code, values, indent)});
     return result;
 }
 
