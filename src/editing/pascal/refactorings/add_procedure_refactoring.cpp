@@ -38,9 +38,13 @@ bool NameTaken(const TModuleItem& module, const TCodeItem* parent, const std::st
     return taken;
 }
 
+bool Local(const TRefactoringRequest& request) {
+    return request.Argument("local") == "true";
+}
+
 // The routine the new one goes into: null for the module.
 TProcItem* Parent(const TModuleItem& module, const TRefactoringRequest& request) {
-    return request.Argument("local") == "true" ? RoutineAtLine(module, request.At.Line) : nullptr;
+    return Local(request) ? RoutineAtLine(module, request.At.Line) : nullptr;
 }
 
 } // namespace
@@ -59,8 +63,7 @@ TRefactoringCheck TAddProcedureRefactoring::Check(const TModuleItem& module,
     if (!PascalLanguage().IsValidIdent(name))
         return TRefactoringCheck::Refuse(Format("%s is not a valid identifier", name));
     TProcItem* parent = Parent(module, request);
-    if (request.Argument("local") == "true" && !parent)
-        return TRefactoringCheck::Refuse(genmsg::kNoMethodAtCursor);
+    if (Local(request) && !parent) return TRefactoringCheck::Refuse(genmsg::kNoMethodAtCursor);
     if (NameTaken(module, parent, name))
         return TRefactoringCheck::Refuse(Format("A routine named %s exists already", name));
     return TRefactoringCheck::Allow();

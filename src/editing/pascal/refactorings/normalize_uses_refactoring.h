@@ -1,8 +1,7 @@
 #pragma once
 // Lays out the uses clause at the cursor, or every clause of the unit when the cursor is on none,
-// in the formatter's layout: the units wrapped at the margin, or
-// one unit a line when the sorting options force it; the argument "singleLine" ("true" or
-// "false"), when given, chooses instead of the options.
+// in the formatter's layout: the units wrapped at the margin, or one unit a line when the sorting
+// options force it; the argument "singleLine" ("true" or "false"), when given, chooses instead.
 #include "editing/refactoring/refactoring.h"
 
 namespace wf {
