@@ -6,6 +6,8 @@
 #include "editing/framework/editor_messages.h"
 #include "editing/pascal/copy/pascal_entity_copier.h"
 #include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/refactorings/cursor_targets.h"
+#include "editing/pascal/refactorings/pascal_refactorings.h"
 #include "editing/pascal/sorting/sorting_hints.h"
 #include "editing/sync/ide_edit_synchronizer.h"
 #include "editing/views/editor_interface.h"
@@ -13,14 +15,12 @@
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
-#include "engine/model/source_language.h"
 #include "host/workspace.h"
 #include "ide/buffer_text.h"
 #include "settings/surround_templates.h"
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <stdexcept>
 
 namespace wf::lsp {
@@ -28,6 +28,8 @@ namespace wf::lsp {
 using nlohmann::json;
 
 namespace {
+
+constexpr const char* kNormalizeUsesAlternate = "QorNormalizeUsesAlternateAction";
 
 // The view the commands read the cursor and the selection from: the position the client sent.
 class TRequestView : public TEditorInterface {
@@ -48,56 +50,6 @@ public:
 private:
     const TCommandInput& input_;
 };
-
-bool Holds(const TCodeItem& item, int line) {
-    return item.LineNr() >= 0 && item.LineNr() <= line && line <= item.EndLine();
-}
-
-// The innermost class-like type that a sort rewrites around the line; from inside a method
-// implementation, the class of its declaration.
-TCodeItem* ClassAt(TModuleItem& module, int line, int column) {
-    TCodeItem* best = nullptr;
-    for (TCodeItem* cls : TSortingHintsExtractor::ClassLikeTypes(module))
-        if (Holds(*cls, line) && (!best || cls->LineNr() >= best->LineNr())) best = cls;
-    if (best) return best;
-    for (TCodeItem* item = module.ItemAt(line, column); item; item = item->Owner()) {
-        if (item->Kind() != ckMethodImpl) continue;
-        TProcItem* decl = static_cast<TProcItem*>(item)->DeclItem();
-        TCodeItem* owner = decl ? decl->Owner() : nullptr;
-        const auto classes = TSortingHintsExtractor::ClassLikeTypes(module);
-        if (owner && std::find(classes.begin(), classes.end(), owner) != classes.end())
-            return owner;
-    }
-    return nullptr;
-}
-
-TUsesClause* UsesClauseAt(TModuleItem& module, int line) {
-    TUsesClause* found = nullptr;
-    std::function<void(TCodeItem*)> visit = [&](TCodeItem* c) {
-        if (c->Kind() == ckUses && Holds(*c, line)) found = static_cast<TUsesClause*>(c);
-        if (c->Kind() == ckModuleSection) c->ForEachChild(visit);
-    };
-    module.ForEachChild(visit);
-    return found;
-}
-
-// The section that the position lies in; the implementation when it lies in none.
-TModuleSectionKind SectionAt(TModuleItem& module, int line, int column) {
-    for (TCodeItem* item = module.ItemAt(line, column); item; item = item->Owner())
-        if (item->Kind() == ckModuleSection)
-            return static_cast<TModuleSectionItem*>(item)->Section();
-    return msImplementation;
-}
-
-// The routine implementation around the position (the outermost one, whose var section a new
-// local variable joins).
-TProcItem* RoutineAt(TModuleItem& module, int line, int column) {
-    TProcItem* found = nullptr;
-    for (TCodeItem* item = module.ItemAt(line, column); item; item = item->Owner())
-        if (InKinds(kRoutineKinds, item->Kind())) found = static_cast<TProcItem*>(item);
-    if (found && found->ImplItem()) found = found->ImplItem();
-    return found && found->Kind() != ckMethod ? found : nullptr;
-}
 
 // What copy takes: the member or type at the position.
 TCodeItem* EntityAt(TModuleItem& module, int line, int column) {
@@ -141,21 +93,41 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-constexpr const char* kEditCommands[] = {
-    "QorDefaultSortClassAction",
-    "QorDefaultSortAllClassesAction",
-    "QorNormalizeUsesAction",
-    "QorNormalizeUsesAlternateAction",
-    "QorUseUnitAction",
-    "QorAddLocalVarAction",
-    "QorAddProcedureAction",
+// The commands the server carries out itself; the others are refactorings of the registry.
+constexpr const char* kServerCommands[] = {
+    kNormalizeUsesAlternate,
     "QorCopyEntityAction",
     "QorPasteEntityAction",
-    "QorDuplicateLinesAction",
-    "QorReverseLinesAction",
     "QorEmbraceWithTemplateAction",
     "QorSortImplementationLikeInterfaceAction",
 };
+
+// The command's argument object as the registry's named texts: a list becomes its elements
+// joined by commas, a flag "true" or "false".
+std::map<std::string, std::string> RefactoringArguments(const json& args) {
+    std::map<std::string, std::string> out;
+    if (!args.is_object()) return out;
+    for (auto& [name, value] : args.items()) {
+        if (name == "textDocument" || name == "position" || name == "range") continue;
+        if (value.is_string()) out[name] = value.get<std::string>();
+        if (value.is_boolean()) out[name] = value.get<bool>() ? "true" : "false";
+        if (value.is_number_integer()) out[name] = std::to_string(value.get<int64_t>());
+        if (value.is_array()) {
+            std::vector<std::string> items;
+            for (const json& e : value)
+                if (e.is_string()) items.push_back(e.get<std::string>());
+            out[name] = Join(items, ",");
+        }
+    }
+    return out;
+}
+
+// The registry's operation for a command; the alternate layout of the uses clauses is the
+// normalization with the other layout.
+const IRefactoring* RegistryOperation(const std::string& action) {
+    return PascalRefactorings().Find(action == kNormalizeUsesAlternate ? "QorNormalizeUsesAction"
+                                                                       : action);
+}
 
 // The identifier under (or just before) a 1-based column.
 std::string WordAt(const std::string& line, int column) {
@@ -170,15 +142,40 @@ std::string WordAt(const std::string& line, int column) {
 } // namespace
 
 bool IsEditCommand(const std::string& action) {
-    return std::find(std::begin(kEditCommands), std::end(kEditCommands), action) !=
-           std::end(kEditCommands);
+    return RegistryOperation(action) ||
+           std::find(std::begin(kServerCommands), std::end(kServerCommands), action) !=
+               std::end(kServerCommands);
+}
+
+bool WorksOnLinesAlone(const std::string& action) {
+    return action == "QorDuplicateLinesAction" || action == "QorReverseLinesAction" ||
+           action == "QorEmbraceWithTemplateAction";
+}
+
+TRefactoringRequest RefactoringRequest(const TCommandInput& input) {
+    TRefactoringRequest request;
+    request.At = {input.Line, input.Column};
+    if (input.HasSelection) {
+        // A selection that ends at the start of a line leaves that line out.
+        const bool forward = input.SelStartLine <= input.SelEndLine;
+        int first = forward ? input.SelStartLine : input.SelEndLine;
+        int last = forward ? input.SelEndLine : input.SelStartLine;
+        const int endColumn = forward ? input.SelEndColumn : input.SelStartColumn;
+        if (endColumn == 0 && last > first) --last;
+        if (first != input.Line) {
+            const int startColumn = forward ? input.SelStartColumn : input.SelEndColumn;
+            request.At = {first, startColumn + 1};
+        }
+        request.SelectionEndLine = last;
+    }
+    request.Arguments = RefactoringArguments(input.Arguments);
+    return request;
 }
 
 TCommandTargets FindTargets(TModuleItem& module, int line, int column) {
     TCommandTargets t;
-    if (TCodeItem* cls = ClassAt(module, line, column)) {
+    if (TCodeItem* cls = ClassAtLine(module, line)) {
         t.ClassName = cls->Name();
-        t.ClassIsUnsorted = !TSortingHintsExtractor(PascalSortingOptions()).IsSorted(*cls);
         const std::vector<TCodeItem*> impls = ClassImplementations(*cls);
         t.ImplementationsOutOfOrder =
             !std::is_sorted(impls.begin(), impls.end(), [](TCodeItem* a, TCodeItem* b) {
@@ -186,8 +183,6 @@ TCommandTargets FindTargets(TModuleItem& module, int line, int column) {
                        static_cast<TProcItem*>(b)->DeclItem()->LineNr();
             });
     }
-    t.InUsesClause = UsesClauseAt(module, line) != nullptr;
-    if (TProcItem* routine = RoutineAt(module, line, column)) t.RoutineName = routine->Name();
     if (TCodeItem* entity = EntityAt(module, line, column)) t.EntityName = entity->Name();
     return t;
 }
@@ -195,6 +190,7 @@ TCommandTargets FindTargets(TModuleItem& module, int line, int column) {
 TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& input,
                               std::string& copyBuffer) {
     if (!IsEditCommand(action)) throw std::invalid_argument(action + " is not an editing command");
+    const IRefactoring* operation = RegistryOperation(action);
     RegisterPascalEditor();
     THostWorkspace workspace;
     THostEditBuffer* buffer = workspace.OpenText(input.FileName, input.Text);
@@ -205,10 +201,7 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
     if (!module) throw EVlmToolsException("The document has no code model");
     // A model read past syntax errors may place items wrongly; only the commands that work on
     // lines alone run on such a unit.
-    const bool linesOnly = action == "QorDuplicateLinesAction" ||
-                           action == "QorReverseLinesAction" ||
-                           action == "QorEmbraceWithTemplateAction";
-    if (!linesOnly)
+    if (!WorksOnLinesAlone(action))
         for (const TMessageDetails& m : explorer.Messages().MessageList())
             if (m.Severity == msError)
                 throw EVlmToolsException(
@@ -224,37 +217,23 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
     TCommandOutput output;
     editor.SetInform([&](const std::string& text) { output.Messages.push_back(text); });
 
+    if (operation) {
+        TRefactoringRequest request = RefactoringRequest(input);
+        if (action == kNormalizeUsesAlternate)
+            request.Arguments["singleLine"] =
+                editor.SortingOptions().ForceSingleLineUses() ? "false" : "true";
+        const TRefactoringEdit edit = ApplyRefactoring(*operation, editor, request);
+        if (!edit.Summary.empty()) output.Messages.push_back(edit.Summary);
+        output.Text = ReadBufferText(*buffer);
+        return output;
+    }
+
     const int line = input.Line, column = input.Column;
     {
         TEditCommand command(editor);
-        if (action == "QorDefaultSortClassAction") {
-            TCodeItem* cls = ClassAt(*module, line, column);
-            if (!cls) throw EVlmToolsException(msg::kNoEntityAtPosition);
-            editor.DefaultSort(*cls);
-        } else if (action == "QorDefaultSortAllClassesAction") {
-            // The classes a sort would rewrite, bottom to top so that the lines of the classes
-            // above stay where they are; one that cannot be sorted (or whose question was
-            // answered with Cancel) stays as it was and the others are sorted.
-            const TSortingHintsExtractor hints(editor.SortingOptions());
-            auto sortOne = [&](TCodeItem& item, const std::function<void()>& sort) {
-                try {
-                    sort();
-                } catch (const ENothingToArrange&) {
-                } catch (const EAbort&) {
-                    output.Messages.push_back(item.Name() + " was left as it was");
-                } catch (const EVlmToolsException& e) {
-                    output.Messages.push_back(item.Name() + " was left as it was: " + e.what());
-                }
-            };
-            auto classes = TSortingHintsExtractor::ClassLikeTypes(*module);
-            for (auto it = classes.rbegin(); it != classes.rend(); ++it)
-                if (hints.ShouldCheck(**it, true) && !hints.IsSorted(**it))
-                    sortOne(**it, [&] { editor.DefaultSort(**it); });
-            if (editor.SortingOptions().SortingHints().Contains(shModule))
-                sortOne(*module, [&] { editor.DefaultSort(*module); });
-        } else if (action == "QorSortImplementationLikeInterfaceAction") {
+        if (action == "QorSortImplementationLikeInterfaceAction") {
             std::vector<TCodeItem*> classes;
-            if (TCodeItem* cls = ClassAt(*module, line, column))
+            if (TCodeItem* cls = ClassAtLine(*module, line))
                 classes.push_back(cls);
             else
                 classes = TSortingHintsExtractor::ClassLikeTypes(*module);
@@ -267,56 +246,6 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
                 });
                 editor.Rearrange(**it, {}, kRearrangeImplementations, order);
             }
-        } else if (action == "QorNormalizeUsesAction" ||
-                   action == "QorNormalizeUsesAlternateAction") {
-            bool singleLine = editor.SortingOptions().ForceSingleLineUses();
-            if (action == "QorNormalizeUsesAlternateAction") singleLine = !singleLine;
-            std::vector<TUsesClause*> clauses;
-            if (TUsesClause* at = UsesClauseAt(*module, line))
-                clauses.push_back(at);
-            else
-                for (TModuleSectionKind section : {msInterface, msImplementation})
-                    if (TUsesClause* c = editor.FindUsesClause(section);
-                        c && std::find(clauses.begin(), clauses.end(), c) == clauses.end())
-                        clauses.push_back(c);
-            if (clauses.empty()) throw EVlmToolsException("No uses clause at cursor position");
-            // Bottom to top: the clauses above keep their lines.
-            for (auto it = clauses.rbegin(); it != clauses.rend(); ++it)
-                editor.FormatUsesClause(**it, singleLine);
-        } else if (action == "QorUseUnitAction") {
-            const auto units = StringArgument(input, "units", action);
-            TModuleSectionKind section = SectionAt(*module, line, column);
-            const std::string wanted = input.Arguments.value("section", std::string());
-            if (SameText(wanted, "interface")) section = msInterface;
-            if (SameText(wanted, "implementation")) section = msImplementation;
-            if (!HasInterfaceSection(*module)) section = msInterface;
-            const auto added = editor.AddUnitsToUses(units, section);
-            output.Messages.push_back(added.empty() ? "The units are used already"
-                                                    : "Added: " + Join(added, ", "));
-        } else if (action == "QorAddLocalVarAction") {
-            const std::string name = StringArgument(input, "name", action).front();
-            const std::string type = StringArgument(input, "type", action).front();
-            TProcItem* routine = RoutineAt(*module, line, column);
-            if (!routine) throw EVlmToolsException("No method or procedure at cursor position");
-            editor.AddLocalVar(*routine, name, type);
-        } else if (action == "QorAddProcedureAction") {
-            // The routine is described by its parts; a result type makes it a function.
-            const std::string name = StringArgument(input, "name", action).front();
-            const json& args = input.Arguments;
-            const std::string result = Trim(args.value("result", std::string()));
-            auto templ = std::make_unique<TProcData>();
-            templ->SetLanguage(&PascalLanguage());
-            templ->SetName(name);
-            templ->SetMethodKind(result.empty() ? mkProcedure : mkFunction);
-            templ->SetParameters(Trim(args.value("parameters", std::string())));
-            templ->SetDataName(result);
-            templ->SetVisibility(args.value("public", false) ? scPublic : scPrivate);
-            TCodeItem* parent = module.get();
-            if (args.value("local", false)) {
-                parent = RoutineAt(*module, line, column);
-                if (!parent) throw EVlmToolsException("No method or procedure at cursor position");
-            }
-            editor.AddProcedure(parent, *templ);
         } else if (action == "QorCopyEntityAction") {
             TCodeItem* entity = EntityAt(*module, line, column);
             if (!entity) throw EVlmToolsException(msg::kNoEntityAtPosition);
@@ -325,7 +254,7 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
             output.Messages.push_back("Copied " + entity->Name());
         } else if (action == "QorPasteEntityAction") {
             if (copyBuffer.empty()) throw EVlmToolsException("Nothing to paste");
-            TCodeItem* target = ClassAt(*module, line, column);
+            TCodeItem* target = ClassAtLine(*module, line);
             if (!target) target = module.get();
             if (PasteEntities(editor, target, copyBuffer) == 0)
                 throw EVlmToolsException("Nothing to paste");
@@ -363,10 +292,6 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
             editor.Scratch().Assign(TSurroundWithHandler().Apply(*snippet, context));
             editor.ReplaceLines(nullptr, first, false, last - first + 1);
             editor.EndEdit();
-        } else if (action == "QorDuplicateLinesAction") {
-            editor.DuplicateLines();
-        } else if (action == "QorReverseLinesAction") {
-            editor.ReverseLines();
         }
     }
     output.Text = ReadBufferText(*buffer);

@@ -3,6 +3,8 @@
 // text goes into a buffer of a private host workspace, is parsed, edited through the module
 // editor as one command, and read back. Nothing of the document changes here; the caller sends
 // the new text to the client as an edit.
+#include "editing/refactoring/refactoring.h"
+
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -48,22 +50,27 @@ struct TCommandOutput {
     std::vector<std::string> Messages;
 };
 
-// Whether the runner carries the command out.
+// Whether the runner carries the command out: the refactorings of the registry, and the
+// commands the server carries out itself.
 bool IsEditCommand(const std::string& action);
+// Whether the command edits lines without reading the model, and so runs on a unit with
+// syntax errors too.
+bool WorksOnLinesAlone(const std::string& action);
+// What a registry operation is asked at the input's position: the cursor, or the lines of the
+// selection, and the command's argument object as named texts.
+TRefactoringRequest RefactoringRequest(const TCommandInput& input);
 
 // Runs the command. Raises std::invalid_argument for missing arguments, EVlmToolsException for
-// a refusal of the editing layer, EAbort when it ended quietly, TQuestionPending for a question
-// that has no answer yet. `copyBuffer` is read by paste and written by copy.
+// a refusal of the editing layer or of a refactoring's check, EAbort when it ended quietly,
+// TQuestionPending for a question that has no answer yet. `copyBuffer` is read by paste and written
+// by copy.
 TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& input,
                               std::string& copyBuffer);
 
-// What the cheap applicability checks of the code actions find at a position.
+// What the code actions of the server's own commands find at a position.
 struct TCommandTargets {
-    std::string ClassName;     // the class-like type to sort, empty for none
-    bool InUsesClause = false; // the position is on a uses clause
-    std::string RoutineName;   // the routine that would get a local variable
-    std::string EntityName;    // the entity that copy would take
-    bool ClassIsUnsorted = false;
+    std::string ClassName;  // the class-like type at the position, empty for none
+    std::string EntityName; // the entity that copy would take
     // The class's method implementations do not follow the order of their declarations.
     bool ImplementationsOutOfOrder = false;
 };

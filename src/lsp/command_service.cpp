@@ -5,7 +5,7 @@
 #include "common/text.h"
 #include "editing/framework/module_editor_options.h"
 #include "editing/pascal/pascal_module_editor.h"
-#include "editing/pascal/sorting/sorting_hints.h"
+#include "editing/pascal/refactorings/pascal_refactorings.h"
 #include "editing/pascal/sorting/sorting_options.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
@@ -88,6 +88,35 @@ void ModelPosition(TTextDocument& doc, const json& p, TPositionEncoding encoding
     if (line < 0 || character < 0) throw std::invalid_argument("position must not be negative");
     if (line >= doc.LineCount()) line = std::max(0, doc.LineCount() - 1);
     column = ColumnOfCharacter(doc.Line(line), character, encoding);
+}
+
+// The cursor and selection of a command's argument object ({position, range?}) as the runner
+// takes them; without a position the cursor is the start of the range.
+void ReadPlace(TTextDocument& doc, const json& argument, TPositionEncoding encoding,
+               TCommandInput& input) {
+    if (argument.contains("position"))
+        ModelPosition(doc, argument["position"], encoding, input.Line, input.Column);
+    if (!argument.contains("range")) return;
+    const json& range = argument["range"];
+    int startColumn = 1, endColumn = 1;
+    ModelPosition(doc, range.at("start"), encoding, input.SelStartLine, startColumn);
+    ModelPosition(doc, range.at("end"), encoding, input.SelEndLine, endColumn);
+    input.SelStartColumn = startColumn - 1;
+    input.SelEndColumn = endColumn - 1;
+    input.HasSelection =
+        input.SelStartLine != input.SelEndLine || input.SelStartColumn != input.SelEndColumn;
+    if (!argument.contains("position")) {
+        input.Line = input.SelStartLine;
+        input.Column = startColumn;
+    }
+}
+
+// Sorting and the layout of uses clauses are source actions; the others refactor code.
+const char* ActionKind(const std::string& action) {
+    return action == "QorDefaultSortClassAction" || action == "QorDefaultSortAllClassesAction" ||
+                   action == "QorNormalizeUsesAction"
+               ? "source"
+               : "refactor";
 }
 
 json CommandObject(const std::string& title, const std::string& action, const json& argument) {
@@ -272,22 +301,7 @@ void TCommandService::Run(std::shared_ptr<TRun> run, TMessages& out) {
     };
     TCommandOutput output;
     try {
-        if (run->Argument.contains("position"))
-            ModelPosition(*doc, run->Argument["position"], encoding, input.Line, input.Column);
-        if (run->Argument.contains("range")) {
-            const json& range = run->Argument["range"];
-            int startColumn = 1, endColumn = 1;
-            ModelPosition(*doc, range.at("start"), encoding, input.SelStartLine, startColumn);
-            ModelPosition(*doc, range.at("end"), encoding, input.SelEndLine, endColumn);
-            input.SelStartColumn = startColumn - 1;
-            input.SelEndColumn = endColumn - 1;
-            input.HasSelection = input.SelStartLine != input.SelEndLine ||
-                                 input.SelStartColumn != input.SelEndColumn;
-            if (!run->Argument.contains("position")) {
-                input.Line = input.SelStartLine;
-                input.Column = startColumn;
-            }
-        }
+        ReadPlace(*doc, run->Argument, encoding, input);
         output = RunEditCommand(run->Action, input, copyBuffer_);
     } catch (const TQuestionPending& q) {
         return Ask(run, q.Question, out);
@@ -426,45 +440,43 @@ void TCommandService::Navigate(std::shared_ptr<TRun> run, TTextDocument& doc, TM
 }
 
 json TCommandService::CodeActions(TTextDocument& doc, const json& params) {
-    const TPositionEncoding encoding = host_.Encoding();
     const json& range = params.at("range");
-    int line = 0, column = 1, endLine = 0, endColumn = 1;
-    ModelPosition(doc, range.at("start"), encoding, line, column);
-    ModelPosition(doc, range.at("end"), encoding, endLine, endColumn);
     json argument = {{"textDocument", {{"uri", doc.Uri()}, {"version", doc.Version()}}},
                      {"position", range["start"]}};
-    const bool selection = endLine != line || endColumn != column;
-    if (selection) argument["range"] = range;
+    TCommandInput where;
+    ReadPlace(doc, json{{"range", range}}, host_.Encoding(), where);
+    if (where.HasSelection) argument["range"] = range;
 
-    json actions = json::array();
+    // The commands on the model come first, those on lines after them.
+    json actions = json::array(), lineActions = json::array();
     TModuleItem* module = doc.Model();
-    // Model commands refuse a unit with syntax errors, so they are not offered on one.
+    // Model commands refuse a unit with syntax errors, so only the line commands are offered on
+    // one.
+    bool sound = module != nullptr;
     for (const TMessageDetails& m : doc.ParserMessages().MessageList())
-        if (m.Severity == msError) module = nullptr;
+        if (m.Severity == msError) sound = false;
     if (module) {
-        const TCommandTargets t = FindTargets(*module, line, column);
-        if (!t.ClassName.empty() && t.ClassIsUnsorted)
-            actions.push_back(CodeAction("Sort class " + t.ClassName, "source",
-                                         "QorDefaultSortClassAction", argument));
+        const TRefactoringRequest request = RefactoringRequest(where);
+        for (const TRefactoringOffer& offer : PascalRefactorings().Offers(*module, request)) {
+            const std::string name = offer.Operation->Name();
+            const bool onLines = WorksOnLinesAlone(name);
+            if (!offer.Check.Allowed() || (!sound && !onLines)) continue;
+            const std::string title = offer.Operation->Title(*module, request);
+            (onLines ? lineActions : actions)
+                .push_back(CodeAction(title, ActionKind(name), name, argument));
+            if (name == "QorNormalizeUsesAction")
+                actions.push_back(CodeAction(
+                    title + (PascalSortingOptions().ForceSingleLineUses() ? ", wrapped"
+                                                                          : ", one unit per line"),
+                    "source", "QorNormalizeUsesAlternateAction", argument));
+        }
+    }
+    if (sound) {
+        const TCommandTargets t = FindTargets(*module, where.Line, where.Column);
         if (t.ImplementationsOutOfOrder)
             actions.push_back(
                 CodeAction("Order the implementations of " + t.ClassName + " like its declarations",
                            "source", "QorSortImplementationLikeInterfaceAction", argument));
-        TSortingHintsExtractor hints(PascalSortingOptions());
-        int unsorted = 0;
-        for (TCodeItem* cls : TSortingHintsExtractor::ClassLikeTypes(*module))
-            if (!hints.IsSorted(*cls)) ++unsorted;
-        if (unsorted > 1 || (unsorted == 1 && t.ClassName.empty()))
-            actions.push_back(CodeAction("Sort all classes of the unit", "source",
-                                         "QorDefaultSortAllClassesAction", argument));
-        if (t.InUsesClause) {
-            const bool singleLine = PascalSortingOptions().ForceSingleLineUses();
-            actions.push_back(
-                CodeAction("Normalize uses clause", "source", "QorNormalizeUsesAction", argument));
-            actions.push_back(CodeAction(singleLine ? "Normalize uses clause, wrapped"
-                                                    : "Normalize uses clause, one unit per line",
-                                         "source", "QorNormalizeUsesAlternateAction", argument));
-        }
         if (!t.EntityName.empty())
             actions.push_back(CodeAction("Copy " + t.EntityName + " to the copy buffer", "refactor",
                                          "QorCopyEntityAction", argument));
@@ -474,7 +486,7 @@ json TCommandService::CodeActions(TTextDocument& doc, const json& params) {
                                              : "Paste copied entities into " + t.ClassName,
                                          "refactor", "QorPasteEntityAction", argument));
     }
-    if (selection) {
+    if (where.HasSelection) {
         std::function<void(const TEmbraceSnippetNode&)> offer =
             [&](const TEmbraceSnippetNode& node) {
                 for (const TEmbraceSnippet& snippet : node.Snippets)
@@ -488,14 +500,7 @@ json TCommandService::CodeActions(TTextDocument& doc, const json& params) {
             };
         offer(templates_->Root());
     }
-    const bool severalLines =
-        selection && endLine > line && !(endColumn == 1 && endLine == line + 1);
-    actions.push_back(
-        CodeAction(severalLines || selection ? "Duplicate selected lines" : "Duplicate line",
-                   "refactor", "QorDuplicateLinesAction", argument));
-    if (severalLines)
-        actions.push_back(
-            CodeAction("Reverse selected lines", "refactor", "QorReverseLinesAction", argument));
+    actions.insert(actions.end(), lineActions.begin(), lineActions.end());
     auto undo = undo_.find(doc.Uri());
     if (undo != undo_.end() && undo->second.After == doc.Text())
         actions.push_back(CodeAction("Undo " + undo->second.Label, "source", "QorUndoLastAction",

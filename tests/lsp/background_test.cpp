@@ -4,6 +4,7 @@
 #include "lsp/language_server.h"
 #include "lsp/message_framing.h"
 #include "settings/rook_options.h"
+#include "support/lsp_framing.h"
 
 #include <chrono>
 #include <filesystem>
@@ -181,21 +182,18 @@ TEST_F(BackgroundTest, WorkspaceSymbolsComeFromTheScannedFoldersWithProgress) {
 }
 
 TEST_F(BackgroundTest, RunServesAStreamThroughItsReaderThread) {
-    auto framed = [](const json& m) {
-        std::ostringstream s;
-        WriteMessage(s, m.dump());
-        return s.str();
-    };
     const std::string uri = "file:///mem/Shapes.pas";
     std::istringstream in(
-        framed(Request(1, "initialize", {{"capabilities", json::object()}})) +
-        framed(Notification("initialized", json::object())) + framed(Open(uri, kUnit)) +
-        framed(Insert(uri, 2, 5, 18, "Now")) + "Content-Length: 3\r\n\r\n{x}" +
-        framed(Notification(
+        test::Framed(Request(1, "initialize", {{"capabilities", json::object()}})) +
+        test::Framed(Notification("initialized", json::object())) + test::Framed(Open(uri, kUnit)) +
+        test::Framed(Insert(uri, 2, 5, 18, "Now")) + "Content-Length: 3\r\n\r\n{x}" +
+        test::Framed(Notification(
             "wayfinder/cursorMoved",
             {{"textDocument", {{"uri", uri}}}, {"position", {{"line", 5}, {"character", 16}}}})) +
-        framed(Request(2, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}})) +
-        framed(Request(3, "shutdown", nullptr)) + framed(Notification("exit", nullptr)));
+        test::Framed(
+            Request(2, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}})) +
+        test::Framed(Request(3, "shutdown", nullptr)) +
+        test::Framed(Notification("exit", nullptr)));
     std::ostringstream written;
     TLanguageServer server;
     EXPECT_EQ(server.Run(in, written), 0);

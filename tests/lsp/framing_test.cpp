@@ -1,6 +1,7 @@
 // The stdio loop on a stream: framing faults answer with an error and the session goes on.
 #include "lsp/language_server.h"
 #include "lsp/message_framing.h"
+#include "support/lsp_framing.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -9,12 +10,7 @@ namespace wf::lsp {
 namespace {
 
 using nlohmann::json;
-
-std::string Framed(const std::string& body) {
-    std::ostringstream out;
-    WriteMessage(out, body);
-    return out.str();
-}
+using test::Framed;
 
 std::vector<json> Answers(const std::string& output) {
     std::istringstream in(output);

@@ -1,6 +1,7 @@
 // The real program on pipes: a client's session written to `wayfinder lsp`, its answers read
 // back through the framing a client uses.
 #include "lsp/message_framing.h"
+#include "support/lsp_framing.h"
 #include "support/temp_folder.h"
 
 #include <cstdio>
@@ -15,12 +16,7 @@ namespace wf::lsp {
 namespace {
 
 using nlohmann::json;
-
-std::string Framed(const json& message) {
-    std::ostringstream out;
-    WriteMessage(out, message.dump());
-    return out.str();
-}
+using test::Framed;
 
 TEST(ServerProcess, ServesAScriptedSessionOverPipes) {
     const std::string unit = "unit U;\ninterface\ntype\n  TFoo = class\n    procedure Bar;\n"

@@ -65,8 +65,13 @@ public:
     virtual ~IRefactoring() = default;
     // The action name commands call it by, such as "QorDefaultSortClassAction".
     virtual std::string Name() const = 0;
-    // The words a menu or a code-action list shows.
+    // The words a menu shows.
     virtual std::string Caption() const = 0;
+    // The words a code-action list shows at the request's position, which may name what the
+    // operation would change there ("Sort class TFoo"); the caption unless an operation says more.
+    virtual std::string Title(const TModuleItem&, const TRefactoringRequest&) const {
+        return Caption();
+    }
     // Cheap enough to ask of every operation whenever the cursor moves: reads the model only.
     virtual TRefactoringCheck Check(const TModuleItem& module,
                                     const TRefactoringRequest& request) const = 0;

@@ -1,4 +1,5 @@
 #include "engine/tokens/csharp_tokenizer.h"
+#include "engine/tokens/decimal_digits.h"
 #include "engine/tokens/identifier_chars.h"
 
 #include "common/text.h"
@@ -107,12 +108,9 @@ void TCSharpTokenizer::ScanNumber(size_t start) {
             return;
         }
     } else {
-        while (i < n && IsDigit(line[i])) ++i;
-        if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
-            real = true;
-            ++i;
-            while (i < n && IsDigit(line[i])) ++i;
-        }
+        const TDecimalDigits decimal = ScanDecimalDigits(line, start);
+        i = decimal.End;
+        real = decimal.Real;
         if (i < n && (line[i] == 'e' || line[i] == 'E')) {
             real = true;
             ++i;

@@ -1,6 +1,7 @@
 #include "engine/tokens/plain_text_tokenizer.h"
 
 #include "common/utf8.h"
+#include "engine/tokens/decimal_digits.h"
 #include "engine/tokens/identifier_chars.h"
 
 namespace wf {
@@ -19,22 +20,15 @@ void TPlainTextTokenizer::ScanToken() {
     const char next = start + 1 < n ? line[start + 1] : '\0';
     int len = 1;
     if (ReportNumbers && (IsDigit(c) || (c == '.' && IsDigit(next)))) {
-        size_t i = start;
-        while (i < n && IsDigit(line[i])) ++i;
-        numberFormat_ = nfDecimal;
-        numberType_ = 1;
-        if (i < n && line[i] == '.') {
-            if (i + 1 < n && IsDigit(line[i + 1])) {
-                ++i;
-                while (i < n && IsDigit(line[i])) ++i;
-                numberFormat_ = nfReal;
-                numberType_ = 5;
-            } else {
-                SetToken(start, i + 1, ttInvalid);
-                return;
-            }
+        const TDecimalDigits number = ScanDecimalDigits(line, start);
+        // Plain text knows no member access: a `.` after the digits is a malformed number.
+        if (!number.Real && number.End < n && line[number.End] == '.') {
+            SetToken(start, number.End + 1, ttInvalid);
+            return;
         }
-        SetToken(start, i, ttNumber);
+        numberFormat_ = number.Real ? nfReal : nfDecimal;
+        numberType_ = number.Real ? 5 : 1;
+        SetToken(start, number.End, ttNumber);
         return;
     }
     if (IsIdentChar(line, start, len)) {

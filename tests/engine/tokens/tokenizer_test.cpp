@@ -254,7 +254,7 @@ TEST(CSharpTokenizer, Shapes) {
 }
 
 TEST(PlainTextTokenizer, Shapes) {
-    auto t = TPlainTextTokenizer::CreateFromText("9lives x.5 1. {");
+    auto t = TPlainTextTokenizer::CreateFromText("9lives x.5 1. { 2.25.5");
     t->ReportNumbers = true;
     t->AcceptInvalid = true;
     EXPECT_EQ(Tokens(*t), (std::vector<Tok>{{ttNumber, "9"},
@@ -262,7 +262,25 @@ TEST(PlainTextTokenizer, Shapes) {
                                             {ttIdent, "x"},
                                             {ttNumber, ".5"},
                                             {ttInvalid, "1."},
-                                            {ttSymbol, "{"}}));
+                                            {ttSymbol, "{"},
+                                            {ttNumber, "2.25"},
+                                            {ttNumber, ".5"}}));
+}
+
+// Both read the digits and the fraction alike; a `.` without a digit after it ends a C# number
+// (member access) but makes a plain-text one malformed.
+TEST(NumberTokens, ADotAfterTheDigitsIsMemberAccessInCSharpOnly) {
+    auto cs = TCSharpTokenizer::CreateFromText("1.x 2.5");
+    cs->ReportNumbers = true;
+    cs->AcceptInvalid = true;
+    EXPECT_EQ(
+        Tokens(*cs),
+        (std::vector<Tok>{{ttNumber, "1"}, {ttSymbol, "."}, {ttIdent, "x"}, {ttNumber, "2.5"}}));
+    auto plain = TPlainTextTokenizer::CreateFromText("1.x 2.5");
+    plain->ReportNumbers = true;
+    plain->AcceptInvalid = true;
+    EXPECT_EQ(Tokens(*plain),
+              (std::vector<Tok>{{ttInvalid, "1."}, {ttIdent, "x"}, {ttNumber, "2.5"}}));
 }
 
 } // namespace

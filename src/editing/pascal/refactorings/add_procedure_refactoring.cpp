@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/text.h"
+#include "editing/pascal/generation/source_generation_messages.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/refactorings/cursor_targets.h"
 #include "engine/model/module_item.h"
@@ -37,6 +38,15 @@ bool NameTaken(const TModuleItem& module, const TCodeItem* parent, const std::st
     return taken;
 }
 
+bool Local(const TRefactoringRequest& request) {
+    return request.Argument("local") == "true";
+}
+
+// The routine the new one goes into: null for the module.
+TProcItem* Parent(const TModuleItem& module, const TRefactoringRequest& request) {
+    return Local(request) ? RoutineAtLine(module, request.At.Line) : nullptr;
+}
+
 } // namespace
 
 std::string TAddProcedureRefactoring::Name() const {
@@ -52,7 +62,9 @@ TRefactoringCheck TAddProcedureRefactoring::Check(const TModuleItem& module,
     if (name.empty()) return TRefactoringCheck::Refuse("Name the procedure to add");
     if (!PascalLanguage().IsValidIdent(name))
         return TRefactoringCheck::Refuse(Format("%s is not a valid identifier", name));
-    if (NameTaken(module, RoutineAtLine(module, request.At.Line), name))
+    TProcItem* parent = Parent(module, request);
+    if (Local(request) && !parent) return TRefactoringCheck::Refuse(genmsg::kNoMethodAtCursor);
+    if (NameTaken(module, parent, name))
         return TRefactoringCheck::Refuse(Format("A routine named %s exists already", name));
     return TRefactoringCheck::Allow();
 }
@@ -60,7 +72,7 @@ TRefactoringCheck TAddProcedureRefactoring::Check(const TModuleItem& module,
 std::string TAddProcedureRefactoring::Apply(TPascalModuleEditor& editor,
                                             const TRefactoringRequest& request) const {
     TModuleItem& module = *editor.Module();
-    TCodeItem* parent = RoutineAtLine(module, request.At.Line);
+    TCodeItem* parent = Parent(module, request);
     editor.AddProcedure(parent ? parent : &module, *Template(request));
     return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Adds a routine: a local routine of the routine at the cursor, else a module routine. Arguments
-// "name" (required), "parameters", "result" (makes a function) and "public" = "true" (declares it
-// in the interface).
+// Adds a module routine, or with "local" = "true" a local routine of the routine at the cursor.
+// Arguments "name" (required), "parameters", "result" (makes a function) and "public" = "true"
+// (declares it in the interface).
 #include "editing/refactoring/refactoring.h"
 
 namespace wf {

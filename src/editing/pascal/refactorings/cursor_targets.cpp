@@ -4,6 +4,10 @@
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace wf {
 
 namespace {
@@ -20,10 +24,19 @@ template <class T> T* Inner(T* found, T* candidate) {
 } // namespace
 
 TCodeItem* ClassAtLine(const TModuleItem& module, int line) {
+    const std::vector<TCodeItem*> types = TSortingHintsExtractor::ClassLikeTypes(module);
     TCodeItem* found = nullptr;
-    for (TCodeItem* type : TSortingHintsExtractor::ClassLikeTypes(module))
+    for (TCodeItem* type : types)
         if (Holds(*type, line)) found = Inner(found, type);
-    return found;
+    if (found) return found;
+    TCodeItemList methods;
+    module.CollectItems(methods, Kinds(ckMethodImpl));
+    TProcItem* method = nullptr;
+    for (TCodeItem* item : methods)
+        if (auto* m = dynamic_cast<TProcItem*>(item); m && Holds(*m, line))
+            method = Inner(method, m);
+    TCodeItem* owner = method && method->DeclItem() ? method->DeclItem()->Owner() : nullptr;
+    return owner && std::find(types.begin(), types.end(), owner) != types.end() ? owner : nullptr;
 }
 
 TProcItem* RoutineAtLine(const TModuleItem& module, int line) {
@@ -37,6 +50,16 @@ TProcItem* RoutineAtLine(const TModuleItem& module, int line) {
             continue;
         found = Inner(found, routine);
     }
+    return found;
+}
+
+TUsesClause* UsesClauseAtLine(const TModuleItem& module, int line) {
+    TUsesClause* found = nullptr;
+    std::function<void(TCodeItem*)> visit = [&](TCodeItem* c) {
+        if (c->Kind() == ckUses && Holds(*c, line)) found = static_cast<TUsesClause*>(c);
+        if (c->Kind() == ckModuleSection) c->ForEachChild(visit);
+    };
+    module.ForEachChild(visit);
     return found;
 }
 

@@ -8,11 +8,15 @@ namespace wf {
 class TCodeItem;
 class TModuleItem;
 class TProcItem;
+class TUsesClause;
 
-// The innermost class, record or interface whose lines hold `line`; null when none does.
+// The innermost class, record or interface whose lines hold `line`; from inside a method
+// implementation, the class of its declaration; null when there is neither.
 TCodeItem* ClassAtLine(const TModuleItem& module, int line);
 // The innermost routine implementation (with a body) whose lines hold `line`; null when none.
 TProcItem* RoutineAtLine(const TModuleItem& module, int line);
+// The uses clause whose lines hold `line`; null when none does.
+TUsesClause* UsesClauseAtLine(const TModuleItem& module, int line);
 // The section of the unit the line lies in; a program counts as all interface.
 TModuleSectionKind SectionAtLine(const TModuleItem& module, int line);
 

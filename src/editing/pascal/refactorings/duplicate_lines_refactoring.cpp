@@ -12,6 +12,10 @@ std::string TDuplicateLinesRefactoring::Name() const {
 std::string TDuplicateLinesRefactoring::Caption() const {
     return "Duplicate Lines";
 }
+std::string TDuplicateLinesRefactoring::Title(const TModuleItem&,
+                                              const TRefactoringRequest& request) const {
+    return request.LastLine() > request.FirstLine() ? "Duplicate selected lines" : "Duplicate line";
+}
 
 TRefactoringCheck TDuplicateLinesRefactoring::Check(const TModuleItem&,
                                                     const TRefactoringRequest& request) const {

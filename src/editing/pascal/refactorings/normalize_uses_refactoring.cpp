@@ -3,6 +3,7 @@
 #include "editing/pascal/generation/source_generation_messages.h"
 #include "editing/pascal/pascal_editor_service.h"
 #include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/refactorings/cursor_targets.h"
 #include "engine/model/module_item.h"
 
 namespace wf {
@@ -12,6 +13,11 @@ std::string TNormalizeUsesRefactoring::Name() const {
 }
 std::string TNormalizeUsesRefactoring::Caption() const {
     return "Normalize Uses";
+}
+std::string TNormalizeUsesRefactoring::Title(const TModuleItem& module,
+                                             const TRefactoringRequest& request) const {
+    return UsesClauseAtLine(module, request.At.Line) ? "Normalize uses clause"
+                                                     : "Normalize uses clauses";
 }
 
 TRefactoringCheck TNormalizeUsesRefactoring::Check(const TModuleItem& module,
@@ -26,9 +32,15 @@ TRefactoringCheck TNormalizeUsesRefactoring::Check(const TModuleItem& module,
 
 std::string TNormalizeUsesRefactoring::Apply(TPascalModuleEditor& editor,
                                              const TRefactoringRequest& request) const {
+    // Asked for explicitly, either layout wins over the option: the alternate command lays
+    // out the clauses the other way.
+    const std::string asked = request.Argument("singleLine");
     const bool singleLine =
-        request.Argument("singleLine") == "true" || editor.SortingOptions().ForceSingleLineUses();
-    TPascalEditorService(editor).FormatUsesClauses(singleLine);
+        asked.empty() ? editor.SortingOptions().ForceSingleLineUses() : asked == "true";
+    if (TUsesClause* clause = UsesClauseAtLine(*editor.Module(), request.At.Line))
+        editor.FormatUsesClause(*clause, singleLine);
+    else
+        TPascalEditorService(editor).FormatUsesClauses(singleLine);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Lays out the unit's uses clauses in the formatter's layout: the units wrapped at the margin, or
-// one unit a line when the argument "singleLine" is "true" or the sorting options force it.
+// Lays out the uses clause at the cursor, or every clause of the unit when the cursor is on none,
+// in the formatter's layout: the units wrapped at the margin, or one unit a line when the sorting
+// options force it; the argument "singleLine" ("true" or "false"), when given, chooses instead.
 #include "editing/refactoring/refactoring.h"
 
 namespace wf {
@@ -9,6 +10,7 @@ class TNormalizeUsesRefactoring : public IRefactoring {
 public:
     std::string Name() const override;
     std::string Caption() const override;
+    std::string Title(const TModuleItem& module, const TRefactoringRequest& request) const override;
     TRefactoringCheck Check(const TModuleItem& module,
                             const TRefactoringRequest& request) const override;
     std::string Apply(TPascalModuleEditor& editor,

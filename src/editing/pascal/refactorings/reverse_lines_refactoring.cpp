@@ -13,6 +13,9 @@ std::string TReverseLinesRefactoring::Name() const {
 std::string TReverseLinesRefactoring::Caption() const {
     return "Reverse Lines";
 }
+std::string TReverseLinesRefactoring::Title(const TModuleItem&, const TRefactoringRequest&) const {
+    return "Reverse selected lines";
+}
 
 TRefactoringCheck TReverseLinesRefactoring::Check(const TModuleItem&,
                                                   const TRefactoringRequest& request) const {

@@ -8,6 +8,7 @@ class TReverseLinesRefactoring : public IRefactoring {
 public:
     std::string Name() const override;
     std::string Caption() const override;
+    std::string Title(const TModuleItem& module, const TRefactoringRequest& request) const override;
     TRefactoringCheck Check(const TModuleItem& module,
                             const TRefactoringRequest& request) const override;
     std::string Apply(TPascalModuleEditor& editor,

@@ -16,6 +16,10 @@ std::string TSortAllClassesRefactoring::Name() const {
 std::string TSortAllClassesRefactoring::Caption() const {
     return "Default Sort All Classes";
 }
+std::string TSortAllClassesRefactoring::Title(const TModuleItem&,
+                                              const TRefactoringRequest&) const {
+    return "Sort all classes of the unit";
+}
 
 TRefactoringCheck TSortAllClassesRefactoring::Check(const TModuleItem& module,
                                                     const TRefactoringRequest& request) const {

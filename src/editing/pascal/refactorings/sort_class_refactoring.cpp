@@ -21,6 +21,11 @@ std::string TSortClassRefactoring::Name() const {
 std::string TSortClassRefactoring::Caption() const {
     return "Default Sort Class";
 }
+std::string TSortClassRefactoring::Title(const TModuleItem& module,
+                                         const TRefactoringRequest& request) const {
+    TCodeItem* cls = ClassAtLine(module, request.At.Line);
+    return cls ? "Sort class " + cls->Name() : Caption();
+}
 
 TRefactoringCheck TSortClassRefactoring::Check(const TModuleItem& module,
                                                const TRefactoringRequest& request) const {

@@ -1,5 +1,6 @@
 #include "editing/pascal/refactorings/use_unit_refactoring.h"
 
+#include "common/format.h"
 #include "common/text.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/refactorings/cursor_targets.h"
@@ -26,6 +27,13 @@ bool IsUsed(const TModuleItem& module, const std::string& unit) {
     return used;
 }
 
+TModuleSectionKind TargetSection(const TModuleItem& module, const TRefactoringRequest& request) {
+    const std::string asked = Trim(request.Argument("section"));
+    if (SameText(asked, "interface")) return msInterface;
+    if (SameText(asked, "implementation")) return msImplementation;
+    return SectionAtLine(module, request.At.Line);
+}
+
 } // namespace
 
 std::string TUseUnitRefactoring::Name() const {
@@ -39,6 +47,10 @@ TRefactoringCheck TUseUnitRefactoring::Check(const TModuleItem& module,
                                              const TRefactoringRequest& request) const {
     std::vector<std::string> units = RequestedUnits(request);
     if (units.empty()) return TRefactoringCheck::Refuse("Name the units to use");
+    const std::string section = Trim(request.Argument("section"));
+    if (!section.empty() && !SameText(section, "interface") && !SameText(section, "implementation"))
+        return TRefactoringCheck::Refuse(
+            Format("%s is not a section; name interface or implementation", section));
     for (const std::string& unit : units)
         if (!IsUsed(module, unit)) return TRefactoringCheck::Allow();
     return TRefactoringCheck::Refuse(units.size() == 1 ? units[0] + " is used already"
@@ -47,8 +59,8 @@ TRefactoringCheck TUseUnitRefactoring::Check(const TModuleItem& module,
 
 std::string TUseUnitRefactoring::Apply(TPascalModuleEditor& editor,
                                        const TRefactoringRequest& request) const {
-    std::vector<std::string> added = editor.AddUnitsToUses(
-        RequestedUnits(request), SectionAtLine(*editor.Module(), request.At.Line));
+    std::vector<std::string> added =
+        editor.AddUnitsToUses(RequestedUnits(request), TargetSection(*editor.Module(), request));
     return added.empty() ? std::string() : "Added: " + Join(added, ", ");
 }
 

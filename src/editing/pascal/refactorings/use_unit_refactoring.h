@@ -1,6 +1,7 @@
 #pragma once
 // Adds units to the uses clause of the section at the cursor. Argument "units": the names,
-// separated by commas.
+// separated by commas; "section" ("interface" or "implementation") names the clause instead of
+// the cursor.
 #include "editing/refactoring/refactoring.h"
 
 namespace wf {

@@ -36,5 +36,24 @@ TEST(AddProcedureRefactoring, RefusesBadNamesAndAddsAModuleRoutine) {
     u.Reparse();
 }
 
+// Only when asked for does the new routine become local to the routine at the cursor.
+TEST(AddProcedureRefactoring, ALocalRoutineGoesIntoTheRoutineAtTheCursor) {
+    const std::string text = "unit U;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+                             "procedure Outer;\r\nbegin\r\nend;\r\n\r\nend.\r\n";
+    RefactoringUnit u(text);
+    EXPECT_EQ(
+        u.Check("QorAddProcedureAction", u.At(1, {{"name", "Inner"}, {"local", "true"}})).Refusal,
+        "No method or procedure at cursor position");
+    u.Apply("QorAddProcedureAction", u.At(7, {{"name", "Inner"}, {"local", "true"}}));
+    const std::string local = u.lines.Text();
+    EXPECT_LT(local.find("procedure Outer;"), local.find("procedure Inner;")) << local;
+    EXPECT_LT(local.find("procedure Inner;"), local.find("begin")) << local;
+
+    RefactoringUnit module(text);
+    module.Apply("QorAddProcedureAction", module.At(7, {{"name", "Beside"}}));
+    const std::string beside = module.lines.Text();
+    EXPECT_LT(beside.find("end;"), beside.find("procedure Beside;")) << beside;
+}
+
 } // namespace
 } // namespace wf::testing

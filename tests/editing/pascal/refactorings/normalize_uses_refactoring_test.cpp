@@ -20,6 +20,23 @@ TEST(NormalizeUsesRefactoring, RefusesAUnitWithoutUsesAndLaysOutTheClauses) {
     oneEach.Apply("QorNormalizeUsesAction", oneEach.At(0, {{"singleLine", "true"}}));
     EXPECT_EQ(oneEach.lines.Text(), "unit U;\r\ninterface\r\nuses\r\n  SysUtils,\r\n"
                                     "  Classes;\r\nimplementation\r\nend.\r\n");
+
+    // Asked for explicitly, the wrapped layout wins over options that force one unit a line.
+    RefactoringUnit wrapped(text);
+    wrapped.sorting.SetForceSingleLineUses(true);
+    wrapped.Apply("QorNormalizeUsesAction", wrapped.At(0, {{"singleLine", "false"}}));
+    EXPECT_EQ(wrapped.lines.Text(), u.lines.Text());
+}
+
+TEST(NormalizeUsesRefactoring, OnAClauseOnlyThatClauseIsLaidOut) {
+    RefactoringUnit u("unit U;\r\ninterface\r\nuses SysUtils ,\r\n  Classes;\r\n"
+                      "implementation\r\nuses Math ,Types;\r\nend.\r\n");
+    const IRefactoring& normalize = RefactoringUnit::Operation("QorNormalizeUsesAction");
+    EXPECT_EQ(normalize.Title(*u.module, u.At(3)), "Normalize uses clause");
+    EXPECT_EQ(normalize.Title(*u.module, u.At(0)), "Normalize uses clauses");
+    u.Apply("QorNormalizeUsesAction", u.At(3));
+    EXPECT_EQ(u.lines.Text(), "unit U;\r\ninterface\r\nuses\r\n  SysUtils, Classes;\r\n"
+                              "implementation\r\nuses Math ,Types;\r\nend.\r\n");
 }
 
 } // namespace

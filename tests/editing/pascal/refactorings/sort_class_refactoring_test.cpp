@@ -21,6 +21,15 @@ TEST(SortClassRefactoring, RefusesOutsideAClassAndOnSortedOnesAndSortsTheClassAt
               "TFoo is sorted already");
 }
 
+TEST(SortClassRefactoring, FromAMethodBodyTheClassOfItsDeclarationIsSorted) {
+    RefactoringUnit u(kRefactoringUnit);
+    const IRefactoring& sort = RefactoringUnit::Operation("QorDefaultSortClassAction");
+    EXPECT_EQ(sort.Title(*u.module, u.At(17)), "Sort class TFoo");
+    ASSERT_TRUE(u.Check("QorDefaultSortClassAction", u.At(17)).Allowed());
+    u.Apply("QorDefaultSortClassAction", u.At(17));
+    EXPECT_EQ(u.lines.Lines()[10], "    procedure A;");
+}
+
 TEST(SortClassRefactoring, RefusesARecordWithAVariantPart) {
     RefactoringUnit u("unit U;\r\ninterface\r\ntype\r\n  R = record\r\n    B: Integer;\r\n"
                       "    case Boolean of\r\n      True: (A: Byte);\r\n  end;\r\n"

@@ -21,5 +21,14 @@ TEST(UseUnitRefactoring, RefusesNoUnitsAndUsedOnesAndAddsToTheSectionAtTheCursor
     EXPECT_EQ(text[17], "  Classes;");
 }
 
+TEST(UseUnitRefactoring, ANamedSectionWinsOverTheCursor) {
+    RefactoringUnit u(kRefactoringUnit);
+    EXPECT_EQ(
+        u.Check("QorUseUnitAction", u.At(17, {{"units", "Classes"}, {"section", "body"}})).Refusal,
+        "body is not a section; name interface or implementation");
+    u.Apply("QorUseUnitAction", u.At(17, {{"units", "Classes"}, {"section", "Interface"}}));
+    EXPECT_EQ(u.lines.Lines()[5], "  SysUtils, Classes;");
+}
+
 } // namespace
 } // namespace wf::testing
