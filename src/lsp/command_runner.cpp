@@ -17,6 +17,7 @@
 #include "engine/model/proc_items.h"
 #include "host/workspace.h"
 #include "ide/buffer_text.h"
+#include "settings/caret_macros.h"
 #include "settings/surround_templates.h"
 
 #include <algorithm>
@@ -280,13 +281,7 @@ TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& in
             context.SelectedLines.assign(lines.begin() + first, lines.begin() + last + 1);
             context.Values["token"] =
                 WordAt(lines[line < int(lines.size()) ? line : first], column);
-            context.Values["modulename"] = module->Name();
-            for (TCodeItem* item = module->ItemAt(line, column); item; item = item->Owner()) {
-                if (InKinds(kTypeKinds, item->Kind()) && !context.Values.count("classname"))
-                    context.Values["classname"] = item->Name();
-                if (InKinds(kRoutineKinds, item->Kind()) && !context.Values.count("membername"))
-                    context.Values["membername"] = item->Name();
-            }
+            FillCaretMacros(context.Values, module.get(), line, column);
             TSurroundWithHandler::FillStandardMacros(context);
             editor.BeginEdit(false, true);
             editor.Scratch().Assign(TSurroundWithHandler().Apply(*snippet, context));

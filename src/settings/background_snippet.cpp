@@ -6,6 +6,7 @@
 #include "engine/tokens/identifier_chars.h"
 #include "engine/tokens/pascal_tokenizer.h"
 #include "engine/tokens/text_stream.h"
+#include "settings/caret_macros.h"
 #include "settings/code_snippets.h"
 #include "settings/macro_expander.h"
 #include "settings/surround_templates.h"
@@ -52,24 +53,7 @@ std::string WithLineFeeds(std::string_view text) {
 // word at the caret) stays empty: here that word is the snippet's name being typed.
 std::map<std::string, std::string> ContextValues(TModuleItem* module, int line, int column) {
     TSurroundTemplateContext context;
-    if (module) {
-        context.Values["modulename"] = module->Name();
-        for (TCodeItem* item = module->ItemAt(line, column); item; item = item->Owner()) {
-            if (InKinds(kTypeKinds, item->Kind()) && !context.Values.count("classname"))
-                context.Values["classname"] = item->Name();
-            if (InKinds(kRoutineKinds, item->Kind()) && !context.Values.count("membername"))
-                context.Values["membername"] = item->Name();
-            // A method body stands outside its class: the class is its declaration's owner.
-            if (item->Kind() == ckMethodImpl && !context.Values.count("classname")) {
-                const auto* impl = static_cast<const TMethodImplItem*>(item);
-                const TCodeItem* decl = impl->DeclItem();
-                if (decl && decl->Owner() && InKinds(kTypeKinds, decl->Owner()->Kind()))
-                    context.Values["classname"] = decl->Owner()->Name();
-                else if (!impl->BaseClass().empty())
-                    context.Values["classname"] = impl->BaseClass();
-            }
-        }
-    }
+    FillCaretMacros(context.Values, module, line, column);
     TSurroundWithHandler::FillStandardMacros(context);
     return context.Values;
 }
