@@ -95,7 +95,8 @@ void CheckUnit(const std::string& path, TCounts& n) {
             const TExplorerNode* parent = nodes[t].front()->Parent;
             if (!parent || parent->Data != base) {
                 ++n.misplaced;
-                fail("class not under its ancestor", t->Name() + " (" + ancestor + ")");
+                fail("class not under its ancestor",
+                     t->Name() + " (" + std::string(ancestor) + ")");
             }
         }
     }
