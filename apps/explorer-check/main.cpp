@@ -85,7 +85,7 @@ void CheckUnit(const std::string& path, TCounts& n) {
                      t->Name());
                 continue;
             }
-            const std::string& ancestor = static_cast<TClassItem*>(t)->Ancestor();
+            const std::string_view ancestor = static_cast<TClassItem*>(t)->Ancestor();
             TTypeItem* base = nullptr;
             for (TTypeItem* b : module->Types())
                 if (InKinds(kTypeKinds, b->Kind()) && SameText(b->QualifiedName(), ancestor) &&
@@ -95,7 +95,8 @@ void CheckUnit(const std::string& path, TCounts& n) {
             const TExplorerNode* parent = nodes[t].front()->Parent;
             if (!parent || parent->Data != base) {
                 ++n.misplaced;
-                fail("class not under its ancestor", t->Name() + " (" + ancestor + ")");
+                fail("class not under its ancestor",
+                     t->Name() + " (" + std::string(ancestor) + ")");
             }
         }
     }

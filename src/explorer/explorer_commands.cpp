@@ -286,7 +286,7 @@ TCommandResult TExplorerCommands::CheckSorting(const TPascalSortingOptions& opti
 TCommandResult TExplorerCommands::GotoAncestor() {
     TCodeItem* c = model_.SelectedContainer();
     if (!c || !InKinds(kTypeKinds, c->Kind()) || !model_.Module()) return Fail(kNoValidMembers);
-    const std::string& ancestor = static_cast<TClassItem*>(c)->Ancestor();
+    const std::string_view ancestor = static_cast<TClassItem*>(c)->Ancestor();
     TTypeItem* type = model_.Module()->FindType(ancestor, kTypeKinds);
     TExplorerNode* node = type ? model_.Tree().FindByData(type) : nullptr;
     if (!node) return Fail("The ancestor is not in this module");
@@ -299,7 +299,7 @@ TCommandResult TExplorerCommands::GotoAccessMember(bool write) {
     if (!item || (item->Kind() != ckProperty && item->Kind() != ckEvent))
         return Fail(kNoValidMembers);
     auto* property = static_cast<TPropertyItem*>(item);
-    const std::string& name = write ? property->WriteSpec() : property->ReadSpec();
+    const std::string_view name = write ? property->WriteSpec() : property->ReadSpec();
     TCodeItem* owner = item->Owner();
     TCodeItem* member =
         owner && !name.empty() ? owner->FindChild(name, Kinds(ckField, ckMethod)) : nullptr;

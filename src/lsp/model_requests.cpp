@@ -150,7 +150,7 @@ void CollectSymbols(TTextDocument& doc, const TCodeItem& owner, TPositionEncodin
         fields.emplace("selectionRange", ToJson(selection));
         if (child.Kind() == ckMethodImpl) {
             auto& impl = static_cast<const TMethodImplItem&>(child);
-            if (!impl.BaseClass().empty()) fields.emplace("detail", impl.BaseClass());
+            if (!impl.BaseClass().empty()) fields.emplace("detail", std::string(impl.BaseClass()));
         }
         json children = json::array();
         CollectSymbols(doc, child, encoding, children);

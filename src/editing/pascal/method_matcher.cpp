@@ -27,7 +27,7 @@ TMethodKindClass KindClassOf(const TProcItem& item) {
 // The class a declaration or implementation belongs to.
 std::string ClassNameOf(const TProcItem& item) {
     if (auto* impl = dynamic_cast<const TMethodImplItem*>(&item))
-        return impl->RefBaseClass().empty() ? impl->BaseClass() : impl->RefBaseClass();
+        return std::string(impl->RefBaseClass().empty() ? impl->BaseClass() : impl->RefBaseClass());
     const TCodeItem* parent = item.Parent();
     return parent && parent->Kind() != ckModule && parent->Kind() != ckModuleSection
                ? parent->Name()
@@ -44,7 +44,7 @@ TMethodKey TMethodMatcher::MakeKey(TProcItem& item) {
     TMethodKey key;
     key.MethodName = item.Name();
     key.ClassName = ClassNameOf(item);
-    key.KeyText = item.DataName() + "+" + std::to_string(int(item.MethodKind()));
+    key.KeyText = std::string(item.DataName()) + "+" + std::to_string(int(item.MethodKind()));
     key.Item = &item;
     key.KindClass = KindClassOf(item);
     key.Overload = item.HasDirective(pdOverload);

@@ -3,6 +3,7 @@
 #include "common/exceptions.h"
 #include "common/format.h"
 #include "common/text.h"
+#include "engine/model/compact_text.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
 #include "engine/model/source_language.h"
@@ -38,12 +39,15 @@ std::string BoolText(bool b) {
 struct TCodeItem::TExtra {
     std::vector<std::string> DocLines;
     int32_t DocRefs[2] = {-1, -1};
-    std::string TypeConstraints;
-    std::string DeprecationMsg;
-    std::string QualifiedKey;
-    std::string AuxText;
+    TCompactText TypeConstraints;
+    TCompactText DeprecationMsg;
+    TCompactText QualifiedKey;
+    TCompactText AuxText;
+    TCompactText Rare[kRareTextCount];
+    std::optional<int32_t> Indention;
     std::optional<TItemRange> Range;
     std::optional<TPropertyLink> PropRef;
+    TCodeItem* ParentItem = nullptr;
     void* Data = nullptr;
 };
 
@@ -58,37 +62,69 @@ TCodeItem::TExtra& TCodeItem::Extra() {
     return *extra_;
 }
 
+namespace {
+// The indention an item has without one of its own: that of its start column.
+int32_t IndentionOfStart(int32_t itemStartPos) {
+    return itemStartPos > 0 ? itemStartPos - 1 : 0;
+}
+} // namespace
+
+int32_t TCodeItem::Indention() const {
+    if (extra_ && extra_->Indention) return *extra_->Indention;
+    return IndentionOfStart(itemStartPos_);
+}
+void TCodeItem::SetIndention(int32_t v) {
+    if (v != IndentionOfStart(itemStartPos_))
+        Extra().Indention = v;
+    else if (extra_)
+        extra_->Indention.reset();
+}
+
+TCodeItem* TCodeItem::ParentItem() const {
+    return extra_ ? extra_->ParentItem : nullptr;
+}
+void TCodeItem::SetParentItem(TCodeItem* p) {
+    if (extra_ || p) Extra().ParentItem = p;
+}
+
+std::string_view TCodeItem::RareText(TRareText which) const {
+    return extra_ ? extra_->Rare[which].View() : std::string_view();
+}
+void TCodeItem::SetRareText(TRareText which, std::string_view s) {
+    if (extra_ || !s.empty()) Extra().Rare[which] = s;
+}
+
 void TCodeItem::SetIsPublic(bool value) {
     SetVisibility(value ? scPublic : Language().DefaultPrivateVisibility());
 }
 
 std::string_view TCodeItem::TypeConstraints() const {
-    return extra_ ? std::string_view(extra_->TypeConstraints) : std::string_view();
+    return extra_ ? extra_->TypeConstraints.View() : std::string_view();
 }
 void TCodeItem::SetTypeConstraints(std::string s) {
-    if (extra_ || !s.empty()) Extra().TypeConstraints = std::move(s);
+    if (extra_ || !s.empty()) Extra().TypeConstraints = s;
 }
 std::string_view TCodeItem::DeprecationMsg() const {
-    return extra_ ? std::string_view(extra_->DeprecationMsg) : std::string_view();
+    return extra_ ? extra_->DeprecationMsg.View() : std::string_view();
 }
 void TCodeItem::SetDeprecationMsg(std::string s) {
-    if (extra_ || !s.empty()) Extra().DeprecationMsg = std::move(s);
+    if (extra_ || !s.empty()) Extra().DeprecationMsg = s;
 }
 std::string_view TCodeItem::QualifiedKey() const {
-    return extra_ ? std::string_view(extra_->QualifiedKey) : std::string_view();
+    return extra_ ? extra_->QualifiedKey.View() : std::string_view();
 }
 void TCodeItem::SetQualifiedKey(std::string s) {
-    if (extra_ || !s.empty()) Extra().QualifiedKey = std::move(s);
+    if (extra_ || !s.empty()) Extra().QualifiedKey = s;
 }
 std::string_view TCodeItem::MatchKey() const {
     auto key = QualifiedKey();
     return key.empty() ? std::string_view(name_) : key;
 }
 void TCodeItem::SetAuxText(std::string s) {
-    if (extra_ || !s.empty()) Extra().AuxText = std::move(s);
+    if (extra_ || !s.empty()) Extra().AuxText = s;
 }
 std::string TCodeItem::GetAuxText() const {
-    return extra_ ? extra_->AuxText : std::string();
+    return extra_ ? extra_->AuxText.Str() : std::string();
 }
 
 const TItemRange* TCodeItem::Range() const {
@@ -546,8 +582,8 @@ void TCodeItem::Assign(const TCodeItem& source) {
     endPos_ = source.endPos_;
     headerEndLineValue_ = source.headerEndLineValue_;
     headerEndPos_ = source.headerEndPos_;
-    indention_ = source.indention_;
     itemStartPos_ = source.itemStartPos_;
+    SetIndention(source.Indention());
     lineNr_ = source.lineNr_;
     prologLine_ = source.prologLine_;
     options_ = source.options_;
@@ -573,7 +609,7 @@ void TCodeItem::WriteProperties(TPropertyList& t) const {
     put("QualifiedKey", std::string(QualifiedKey()));
     put("LineNr", num(lineNr_));
     put("ItemStartPos", num(itemStartPos_));
-    put("Indention", num(indention_));
+    put("Indention", num(Indention()));
     put("PrologLine", num(prologLine_));
     put("HeaderEndLineValue", num(headerEndLineValue_));
     put("HeaderEndPos", num(headerEndPos_));

@@ -3,9 +3,9 @@
 // (owner, logical parent, region, declaration/implementation partner) is a plain pointer.
 //
 // Layout: the item is kept small because a unit has hundreds of them and every cached module
-// holds its tree. Positions are int32, enumerations and flags bytes; what few items carry
-// (documentation, qualified key, constraints, range record...) lives in a side struct allocated on
-// first write.
+// holds its tree. Positions are int32, enumerations and flags bytes, texts other than the name
+// TCompactText; what few items carry (documentation, qualified key, constraints, range record, a
+// logical parent, an indention of its own...) lives in a side struct allocated on first write.
 #include "engine/model/line_shifts.h"
 #include "engine/model/model_types.h"
 
@@ -113,10 +113,11 @@ public:
     int32_t ItemStartPos() const { return itemStartPos_; }
     void SetItemStartPos(int32_t v) {
         itemStartPos_ = v;
-        indention_ = v - 1;
+        SetIndention(v - 1);
     }
-    int32_t Indention() const { return indention_; }
-    void SetIndention(int32_t v) { indention_ = v; }
+    // The indention follows the start column unless it was set on its own.
+    int32_t Indention() const;
+    void SetIndention(int32_t v);
     int32_t PrologLine() const { return prologLine_; }
     void SetPrologLine(int32_t v) { prologLine_ = v < -1 ? -1 : v; }
     int32_t HeaderEndLineValue() const { return headerEndLineValue_; }
@@ -164,9 +165,13 @@ public:
 
     // --- Links
     TCodeItem* Owner() const { return owner_; }
-    TCodeItem* ParentItem() const { return parentItem_; }
-    void SetParentItem(TCodeItem* p) { parentItem_ = p; }
-    TCodeItem* Parent() const { return parentItem_ ? parentItem_ : owner_; }
+    // The logical parent, where it differs from the owner (rare: kept with the side data).
+    TCodeItem* ParentItem() const;
+    void SetParentItem(TCodeItem* p);
+    TCodeItem* Parent() const {
+        TCodeItem* p = extra_ ? ParentItem() : nullptr;
+        return p ? p : owner_;
+    }
     TSourceRegion* Region() const { return region_; }
     void SetRegion(TSourceRegion* r) { region_ = r; }
     const TSourceLanguage& Language() const;
@@ -275,6 +280,10 @@ public:
 
 protected:
     explicit TCodeItem(TCodeItemKind kind) : TCodeItem() { kind_ = kind; }
+    // Texts that only some kinds of items carry, and few of those: kept with the side data.
+    enum TRareText : uint8_t { rtDispID, rtExternalSpec, kRareTextCount };
+    std::string_view RareText(TRareText which) const;
+    void SetRareText(TRareText which, std::string_view s);
     void SetKind(TCodeItemKind k) { kind_ = k; }
     // Called after the item got a new owner (or lost it).
     virtual void OwnerChanged() {}
@@ -297,7 +306,6 @@ private:
     void SetLanguageTree(const TSourceLanguage* from, const TSourceLanguage* to);
 
     TCodeItem* owner_ = nullptr;
-    TCodeItem* parentItem_ = nullptr;
     const TSourceLanguage* language_ = nullptr;
     TSourceRegion* region_ = nullptr;
     std::unique_ptr<std::vector<std::unique_ptr<TCodeItem>>> children_;
@@ -305,7 +313,6 @@ private:
     std::string name_;
     int32_t lineNr_ = -1;
     int32_t itemStartPos_ = 0;
-    int32_t indention_ = 0;
     int32_t prologLine_ = -1;
     int32_t headerEndLineValue_ = kUnknownLine;
     int32_t headerEndPos_ = 0;

@@ -44,13 +44,19 @@ bool DotNet() {
     return TPascalLanguage::IsDotNetMode();
 }
 
-std::string ParamsAndResult(const std::string& params, bool hasResult, const std::string& result) {
+std::string ParamsAndResult(std::string_view params, bool hasResult, std::string_view result) {
     std::string s;
-    if (!params.empty())
-        s += "(" + params + ")";
-    else if (g_EmptyParens.load(std::memory_order_relaxed))
+    if (!params.empty()) {
+        s += '(';
+        s += params;
+        s += ')';
+    } else if (g_EmptyParens.load(std::memory_order_relaxed)) {
         s += "()";
-    if (hasResult) s += ": " + result;
+    }
+    if (hasResult) {
+        s += ": ";
+        s += result;
+    }
     return s;
 }
 
@@ -75,7 +81,10 @@ std::string TPascalLanguage::MethodDeclaration(const TProcItem& item) const {
     if (item.IsClassMethod()) s += "class ";
     s += MethodKindText(item.MethodKind());
     s += ' ';
-    if (impl) s += static_cast<const TMethodImplItem&>(item).BaseClass() + ".";
+    if (impl) {
+        s += static_cast<const TMethodImplItem&>(item).BaseClass();
+        s += '.';
+    }
     s += item.Name();
     s += ParamsAndResult(item.Parameters(), item.HasResult(), item.DataName());
     s += ';';
@@ -86,7 +95,7 @@ std::string TPascalLanguage::MethodDeclaration(const TProcItem& item) const {
     if (item.HasDirective(pdOverload)) s += " overload;";
     const TBindingKind binding = item.Binding();
     if (binding == bkMessage)
-        s += Format(" %s %s;", std::string(BindingKindText(binding)), item.DataName());
+        s += Format(" %s %s;", std::string(BindingKindText(binding)), std::string(item.DataName()));
     else if (binding != bkStatic)
         s += Format(" %s;", std::string(BindingKindText(binding)));
     if (item.HasDirective(pdStatic) && AfterDelphi7()) s += " static;";
@@ -137,11 +146,17 @@ std::string TPascalLanguage::PropertyDeclaration(const TPropertyItem& item) cons
     s += "property " + item.Name();
     if (!item.HasDirective(prOverride)) {
         if (item.HasDirective(prArray)) s += "[" + std::string(item.ArrayStr()) + "]";
-        s += ": " + item.DataName();
+        s += ": " + std::string(item.DataName());
         if (item.HasDirective(prIndex)) s += " index " + std::string(item.IndexStr());
     }
-    if (!item.ReadSpec().empty()) s += (addRemove ? " add " : " read ") + item.ReadSpec();
-    if (!item.WriteSpec().empty()) s += (addRemove ? " remove " : " write ") + item.WriteSpec();
+    if (!item.ReadSpec().empty()) {
+        s += addRemove ? " add " : " read ";
+        s += item.ReadSpec();
+    }
+    if (!item.WriteSpec().empty()) {
+        s += addRemove ? " remove " : " write ";
+        s += item.WriteSpec();
+    }
     if (item.HasDirective(prReadOnly)) s += " readonly";
     if (item.HasDirective(prWriteOnly)) s += " writeonly";
     if (!classProp) {
@@ -163,8 +178,14 @@ std::string TPascalLanguage::PropertyDeclaration(const TPropertyItem& item) cons
 
 std::string TPascalLanguage::FieldDeclaration(const TFieldItem& item) const {
     std::string s = item.Name();
-    if (!item.DataName().empty()) s += ": " + item.DataName();
-    if (!item.Initializer().empty()) s += " = " + item.Initializer();
+    if (!item.DataName().empty()) {
+        s += ": ";
+        s += item.DataName();
+    }
+    if (!item.Initializer().empty()) {
+        s += " = ";
+        s += item.Initializer();
+    }
     for (const auto& w : HintDirectiveWords(item)) s += " " + w;
     s += ';';
     return s;
@@ -203,19 +224,19 @@ std::string TPascalLanguage::ClassDeclaration(const TClassItem& item) const {
             s += " sealed";
     }
     std::vector<std::string> ancestors;
-    if (!item.Ancestor().empty()) ancestors.push_back(item.Ancestor());
+    if (!item.Ancestor().empty()) ancestors.emplace_back(item.Ancestor());
     if (classifier.MultipleAncestors() && !item.AdditionalAncestors().empty())
-        ancestors.push_back(item.AdditionalAncestors());
+        ancestors.emplace_back(item.AdditionalAncestors());
     if (!item.Interfaces().empty()) {
         if (ancestors.empty() && item.ClassKind() == clClass &&
             !classifier.DefaultAncestor().empty())
             ancestors.emplace_back(classifier.DefaultAncestor());
-        ancestors.push_back(item.Interfaces());
+        ancestors.emplace_back(item.Interfaces());
     }
     if (!ancestors.empty()) s += "(" + Join(ancestors, ", ") + ")";
     if (classifier.HasGuid() && !item.GUID().empty())
-        s += std::string(kCrLf) + "[" + item.GUID() + "]";
-    if (classifier.IsHelper()) s += " for " + item.HelperTarget();
+        s += std::string(kCrLf) + "[" + std::string(item.GUID()) + "]";
+    if (classifier.IsHelper()) s += " for " + std::string(item.HelperTarget());
     return s;
 }
 

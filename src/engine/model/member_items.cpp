@@ -8,20 +8,20 @@ namespace wf {
 
 std::string TMemberItem::DataNameText() const {
     if (dataName_.empty() && Language().Kind() == lanCSharp) return "void";
-    return dataName_;
+    return dataName_.Str();
 }
 
 void TMemberItem::CopyBasics(const TCodeItem& source) {
     TCodeItem::CopyBasics(source);
     if (auto* s = dynamic_cast<const TMemberItem*>(&source)) {
         dataName_ = s->dataName_;
-        SetDispID(std::string(s->DispID()));
+        SetDispID(s->DispID());
     }
 }
 
 void TMemberItem::WriteProperties(TPropertyList& t) const {
     TCodeItem::WriteProperties(t);
-    t.emplace_back("DataName", dataName_);
+    t.emplace_back("DataName", dataName_.Str());
     t.emplace_back("DispID", std::string(DispID()));
     std::string ref;
     if (const TPropertyLink* link = PropRef(); link && link->Property)
@@ -57,7 +57,7 @@ void TFieldItem::WriteProperties(TPropertyList& t) const {
                        return std::string(FieldDirectiveName(TFieldDirective(i)));
                    }));
     t.emplace_back("FieldKind", std::string(FieldKindName(fieldKind_)));
-    t.emplace_back("Initializer", initializer_);
+    t.emplace_back("Initializer", initializer_.Str());
 }
 
 // --- TPropertyItem
@@ -107,9 +107,9 @@ void TPropertyItem::WriteProperties(TPropertyList& t) const {
     t.emplace_back("ImplementsStr", std::string(ImplementsStr()));
     t.emplace_back("IndexStr", std::string(IndexStr()));
     t.emplace_back("NotifyStr", std::string(NotifyStr()));
-    t.emplace_back("ReadSpec", readSpec_);
+    t.emplace_back("ReadSpec", readSpec_.Str());
     t.emplace_back("StorageStr", std::string(StorageStr()));
-    t.emplace_back("WriteSpec", writeSpec_);
+    t.emplace_back("WriteSpec", writeSpec_.Str());
     t.emplace_back("IsClassProperty", BoolText(classProperty_));
 }
 
@@ -120,14 +120,14 @@ void TEventItem::CopyBasics(const TCodeItem& source) {
 
 void TEventItem::WriteProperties(TPropertyList& t) const {
     TPropertyItem::WriteProperties(t);
-    t.emplace_back("Initializer", initializer_);
+    t.emplace_back("Initializer", initializer_.Str());
 }
 
 // --- TResClauseItem
 
 std::string TResClauseItem::GetDeclaration() const {
     return std::string(Language().MethodKindName(methodKind_)) + " " + Name() + " = " +
-           implMethod_ + ";";
+           implMethod_.Str() + ";";
 }
 
 void TResClauseItem::CopyBasics(const TCodeItem& source) {
@@ -140,7 +140,7 @@ void TResClauseItem::CopyBasics(const TCodeItem& source) {
 
 void TResClauseItem::WriteProperties(TPropertyList& t) const {
     TMemberItem::WriteProperties(t);
-    t.emplace_back("ImplMethod", implMethod_);
+    t.emplace_back("ImplMethod", implMethod_.Str());
     t.emplace_back("MethodKind", std::string(MethodKindName(methodKind_)));
 }
 

@@ -2,19 +2,19 @@
 // Members of classes and records (fields, properties, events, resolution clauses) and the
 // structural items of a body (visibility headings, sections, variant parts).
 #include "engine/model/code_item.h"
+#include "engine/model/compact_text.h"
 
 namespace wf {
 
 class TMemberItem : public TCodeItem {
 public:
     // The member's type (or result type). For C# an empty type reads "void".
-    const std::string& DataName() const { return dataName_; }
-    void SetDataName(std::string s) { dataName_ = std::move(s); }
+    std::string_view DataName() const { return dataName_; }
+    void SetDataName(std::string_view s) { dataName_ = s; }
     std::string DataNameText() const;
-    std::string_view DispID() const { return dispID_ ? std::string_view(*dispID_) : ""; }
-    void SetDispID(std::string s) {
-        dispID_ = s.empty() ? nullptr : std::make_unique<std::string>(std::move(s));
-    }
+    // Dispinterface members only.
+    std::string_view DispID() const { return RareText(rtDispID); }
+    void SetDispID(std::string_view s) { SetRareText(rtDispID, s); }
 
     void CopyBasics(const TCodeItem& source) override;
     void WriteProperties(TPropertyList& target) const override;
@@ -23,8 +23,7 @@ protected:
     explicit TMemberItem(TCodeItemKind kind) : TCodeItem(kind) {}
 
 private:
-    std::string dataName_;
-    std::unique_ptr<std::string> dispID_; // rare: dispinterface members
+    TCompactText dataName_;
 };
 
 // A field, variable or constant. "A, B: Integer" is one item named "A, B".
@@ -35,8 +34,8 @@ public:
     void SetDirectives(TFieldDirectives d) { directives_ = d; }
     TFieldKind FieldKind() const { return fieldKind_; }
     void SetFieldKind(TFieldKind k) { fieldKind_ = k; }
-    const std::string& Initializer() const { return initializer_; }
-    void SetInitializer(std::string s) { initializer_ = std::move(s); }
+    std::string_view Initializer() const { return initializer_; }
+    void SetInitializer(std::string_view s) { initializer_ = s; }
 
     std::string GetDeclaration() const override;
     uint32_t AttributeFlags() const override;
@@ -44,7 +43,7 @@ public:
     void WriteProperties(TPropertyList& target) const override;
 
 private:
-    std::string initializer_;
+    TCompactText initializer_;
     TFieldDirectives directives_ = 0;
     TFieldKind fieldKind_ = fkInstance;
 };
@@ -53,10 +52,10 @@ class TPropertyItem : public TMemberItem {
 public:
     TPropertyItem() : TMemberItem(ckProperty) {}
 
-    const std::string& ReadSpec() const { return readSpec_; }
-    void SetReadSpec(std::string s) { readSpec_ = std::move(s); }
-    const std::string& WriteSpec() const { return writeSpec_; }
-    void SetWriteSpec(std::string s) { writeSpec_ = std::move(s); }
+    std::string_view ReadSpec() const { return readSpec_; }
+    void SetReadSpec(std::string_view s) { readSpec_ = s; }
+    std::string_view WriteSpec() const { return writeSpec_; }
+    void SetWriteSpec(std::string_view s) { writeSpec_ = s; }
     TPropertyDirectives Directives() const { return directives_; }
     void SetDirectives(TPropertyDirectives d) { directives_ = d; }
     bool HasDirective(TPropertyDirective d) const { return Has(directives_, d); }
@@ -102,8 +101,8 @@ private:
     };
     TTexts& Texts();
 
-    std::string readSpec_;
-    std::string writeSpec_;
+    TCompactText readSpec_;
+    TCompactText writeSpec_;
     std::unique_ptr<TTexts> texts_;
     TPropertyDirectives directives_ = 0;
     TDefaultSpecifier defaultSpec_ = dsUnspecified;
@@ -114,21 +113,21 @@ private:
 class TEventItem : public TPropertyItem {
 public:
     TEventItem() : TPropertyItem(ckEvent) {}
-    const std::string& Initializer() const { return initializer_; }
-    void SetInitializer(std::string s) { initializer_ = std::move(s); }
+    std::string_view Initializer() const { return initializer_; }
+    void SetInitializer(std::string_view s) { initializer_ = s; }
     void CopyBasics(const TCodeItem& source) override;
     void WriteProperties(TPropertyList& target) const override;
 
 private:
-    std::string initializer_;
+    TCompactText initializer_;
 };
 
 // A method resolution clause: "procedure IFoo.Bar = DoBar;".
 class TResClauseItem : public TMemberItem {
 public:
     TResClauseItem() : TMemberItem(ckResClause) {}
-    const std::string& ImplMethod() const { return implMethod_; }
-    void SetImplMethod(std::string s) { implMethod_ = std::move(s); }
+    std::string_view ImplMethod() const { return implMethod_; }
+    void SetImplMethod(std::string_view s) { implMethod_ = s; }
     TMethodKind MethodKind() const { return methodKind_; }
     void SetMethodKind(TMethodKind k) { methodKind_ = k; }
     std::string GetDeclaration() const override;
@@ -136,7 +135,7 @@ public:
     void WriteProperties(TPropertyList& target) const override;
 
 private:
-    std::string implMethod_;
+    TCompactText implMethod_;
     TMethodKind methodKind_ = mkProcedure;
 };
 

@@ -47,13 +47,6 @@ void TProcItem::SetBinding(TBindingKind b) {
     }
 }
 
-void TProcItem::SetExternalSpec(std::string s) {
-    if (s.empty())
-        externalSpec_.reset();
-    else
-        externalSpec_ = std::make_unique<std::string>(std::move(s));
-}
-
 bool TProcItem::HasResult() const {
     // A message method keeps its message argument in DataName; only result-bearing kinds count.
     return (methodKind_ == mkFunction || methodKind_ == mkOperator || methodKind_ == mkMethod) &&
@@ -167,7 +160,7 @@ void TProcItem::CopyBasics(const TCodeItem& source) {
     TMemberItem::CopyBasics(source);
     if (auto* s = dynamic_cast<const TProcItem*>(&source)) {
         parameters_ = s->parameters_;
-        SetExternalSpec(std::string(s->ExternalSpec()));
+        SetExternalSpec(s->ExternalSpec());
         directives_ = s->directives_;
         callConvention_ = s->callConvention_;
         methodKind_ = s->methodKind_;
@@ -208,7 +201,7 @@ void TProcItem::WriteProperties(TPropertyList& t) const {
     t.emplace_back("ExternalSpec", std::string(ExternalSpec()));
     t.emplace_back("IsPureAsmProc", BoolText(isPureAsmProc_));
     t.emplace_back("MethodKind", std::string(MethodKindName(methodKind_)));
-    t.emplace_back("Parameters", parameters_);
+    t.emplace_back("Parameters", parameters_.Str());
     t.emplace_back("BeginLine", num(BeginLine()));
     t.emplace_back("BodyEndLine", num(BodyEndLine()));
     t.emplace_back("ImplItem", implItem_ ? implItem_->QualifiedName() : std::string());
@@ -249,8 +242,8 @@ void TMethodImplItem::CopyBasics(const TCodeItem& source) {
 
 void TMethodImplItem::WriteProperties(TPropertyList& t) const {
     TProcItem::WriteProperties(t);
-    t.emplace_back("BaseClass", baseClass_);
-    t.emplace_back("RefBaseClass", refBaseClass_);
+    t.emplace_back("BaseClass", baseClass_.Str());
+    t.emplace_back("RefBaseClass", refBaseClass_.Str());
 }
 
 } // namespace wf

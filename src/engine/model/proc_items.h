@@ -32,16 +32,14 @@ public:
     void SetBinding(TBindingKind b);
     bool IsClassMethod() const { return HasDirective(pdClassMethod); }
     void SetClassMethod(bool b) { SetDirective(pdClassMethod, b); }
-    std::string_view ExternalSpec() const {
-        return externalSpec_ ? std::string_view(*externalSpec_) : std::string_view();
-    }
-    void SetExternalSpec(std::string s);
+    std::string_view ExternalSpec() const { return RareText(rtExternalSpec); }
+    void SetExternalSpec(std::string_view s) { SetRareText(rtExternalSpec, s); }
     bool IsPureAsmProc() const { return isPureAsmProc_; }
     void SetIsPureAsmProc(bool b) { isPureAsmProc_ = b; }
     TMethodKind MethodKind() const { return methodKind_; }
     void SetMethodKind(TMethodKind k) { methodKind_ = k; }
-    const std::string& Parameters() const { return parameters_; }
-    void SetParameters(std::string s) { parameters_ = std::move(s); }
+    std::string_view Parameters() const { return parameters_; }
+    void SetParameters(std::string_view s) { parameters_ = s; }
     bool HasResult() const;
 
     // On a declaration: its implementation. On an implementation: its declaration.
@@ -79,8 +77,7 @@ protected:
 
 private:
     TModuleItem* module_ = nullptr;
-    std::string parameters_;
-    std::unique_ptr<std::string> externalSpec_;
+    TCompactText parameters_;
     TProcItem* implItem_ = nullptr;
     TProcItem* declItem_ = nullptr;
     int32_t beginLineValue_ = -1;
@@ -118,18 +115,18 @@ class TMethodImplItem : public TProcItem {
 public:
     TMethodImplItem() : TProcItem(ckMethodImpl) {}
     // The class part of the implementation's name as written ("TFoo<T>").
-    const std::string& BaseClass() const { return baseClass_; }
-    void SetBaseClass(std::string s) { baseClass_ = std::move(s); }
+    std::string_view BaseClass() const { return baseClass_; }
+    void SetBaseClass(std::string_view s) { baseClass_ = s; }
     // The class part in arity form ("TFoo<>"), matched against type names.
-    const std::string& RefBaseClass() const { return refBaseClass_; }
-    void SetRefBaseClass(std::string s) { refBaseClass_ = std::move(s); }
+    std::string_view RefBaseClass() const { return refBaseClass_; }
+    void SetRefBaseClass(std::string_view s) { refBaseClass_ = s; }
     std::string GetDeclaration() const override;
     void CopyBasics(const TCodeItem& source) override;
     void WriteProperties(TPropertyList& target) const override;
 
 private:
-    std::string baseClass_;
-    std::string refBaseClass_;
+    TCompactText baseClass_;
+    TCompactText refBaseClass_;
 };
 
 } // namespace wf

@@ -65,15 +65,15 @@ void TClassItem::CopyBasics(const TCodeItem& source) {
 
 void TClassItem::WriteProperties(TPropertyList& t) const {
     TCodeItem::WriteProperties(t);
-    t.emplace_back("Ancestor", ancestor_);
-    t.emplace_back("AdditionalAncestors", additionalAncestors_);
-    t.emplace_back("Interfaces", interfaces_);
+    t.emplace_back("Ancestor", ancestor_.Str());
+    t.emplace_back("AdditionalAncestors", additionalAncestors_.Str());
+    t.emplace_back("Interfaces", interfaces_.Str());
     t.emplace_back("ClassKind", std::string(ClassKindName(classKind_)));
     t.emplace_back("Directives", SetText(directives_, 9, [](int i) {
                        return std::string(ClassDirectiveName(TClassDirective(i)));
                    }));
     t.emplace_back("ForwardDecl", BoolText(forwardDecl_));
-    t.emplace_back("GUID", guid_);
+    t.emplace_back("GUID", guid_.Str());
     t.emplace_back("Normalized", BoolText(normalized_));
     t.emplace_back("Stub", BoolText(stub_));
     t.emplace_back("Warnings", SetText(warnings_, 4, [](int i) {
@@ -115,12 +115,12 @@ void TDelegateItem::CopyBasics(const TCodeItem& source) {
 void TDelegateItem::WriteProperties(TPropertyList& t) const {
     TCodeItem::WriteProperties(t);
     t.emplace_back("CallConvention", std::string(CallConventionName(callConvention_)));
-    t.emplace_back("DataName", dataName_);
+    t.emplace_back("DataName", dataName_.Str());
     t.emplace_back("Directives", SetText(directives_, 2, [](int i) {
                        return std::string(DelegateDirectiveName(TDelegateDirective(i)));
                    }));
     t.emplace_back("MethodKind", std::string(MethodKindName(methodKind_)));
-    t.emplace_back("Parameters", parameters_);
+    t.emplace_back("Parameters", parameters_.Str());
 }
 
 // --- Enumerations
@@ -139,7 +139,7 @@ void TEnumItem::CopyBasics(const TCodeItem& source) {
 
 void TEnumItem::WriteProperties(TPropertyList& t) const {
     TCodeItem::WriteProperties(t);
-    t.emplace_back("BaseType", baseType_);
+    t.emplace_back("BaseType", baseType_.Str());
     t.emplace_back("Directives", SetText(directives_, 2, [](int i) {
                        return std::string(EnumDirectiveName(TEnumDirective(i)));
                    }));
@@ -152,7 +152,7 @@ void TEnumValueItem::CopyBasics(const TCodeItem& source) {
 
 void TEnumValueItem::WriteProperties(TPropertyList& t) const {
     TCodeItem::WriteProperties(t);
-    t.emplace_back("Initializer", initializer_);
+    t.emplace_back("Initializer", initializer_.Str());
 }
 
 // --- TUnhandledTypeItem
@@ -164,7 +164,7 @@ void TUnhandledTypeItem::CopyBasics(const TCodeItem& source) {
 
 void TUnhandledTypeItem::WriteProperties(TPropertyList& t) const {
     TCodeItem::WriteProperties(t);
-    t.emplace_back("DeclarationText", text_);
+    t.emplace_back("DeclarationText", text_.Str());
 }
 
 } // namespace wf

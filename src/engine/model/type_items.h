@@ -3,6 +3,7 @@
 // the module's tree.
 #include "engine/model/classifier.h"
 #include "engine/model/code_item.h"
+#include "engine/model/compact_text.h"
 
 namespace wf {
 
@@ -30,13 +31,13 @@ class TClassItem : public TTypeItem {
 public:
     TClassItem();
 
-    const std::string& Ancestor() const { return ancestor_; }
-    void SetAncestor(std::string s) { ancestor_ = std::move(s); }
+    std::string_view Ancestor() const { return ancestor_; }
+    void SetAncestor(std::string_view s) { ancestor_ = s; }
     // The other ancestors (interfaces with several ancestors), joined by ", ".
-    const std::string& AdditionalAncestors() const { return additionalAncestors_; }
-    void SetAdditionalAncestors(std::string s) { additionalAncestors_ = std::move(s); }
-    const std::string& Interfaces() const { return interfaces_; }
-    void SetInterfaces(std::string s) { interfaces_ = std::move(s); }
+    std::string_view AdditionalAncestors() const { return additionalAncestors_; }
+    void SetAdditionalAncestors(std::string_view s) { additionalAncestors_ = s; }
+    std::string_view Interfaces() const { return interfaces_; }
+    void SetInterfaces(std::string_view s) { interfaces_ = s; }
     TClassKind ClassKind() const { return classKind_; }
     // Also sets Kind.
     void SetClassKind(TClassKind k);
@@ -46,12 +47,12 @@ public:
     bool ForwardDecl() const { return forwardDecl_; }
     void SetForwardDecl(bool b) { forwardDecl_ = b; }
     // One text read as GUID (interfaces), HelperTarget (helpers) or IOMetaData.
-    const std::string& GUID() const { return guid_; }
-    void SetGUID(std::string s) { guid_ = std::move(s); }
-    const std::string& HelperTarget() const { return guid_; }
-    void SetHelperTarget(std::string s) { guid_ = std::move(s); }
-    const std::string& IOMetaData() const { return guid_; }
-    void SetIOMetaData(std::string s) { guid_ = std::move(s); }
+    std::string_view GUID() const { return guid_; }
+    void SetGUID(std::string_view s) { guid_ = s; }
+    std::string_view HelperTarget() const { return guid_; }
+    void SetHelperTarget(std::string_view s) { guid_ = s; }
+    std::string_view IOMetaData() const { return guid_; }
+    void SetIOMetaData(std::string_view s) { guid_ = s; }
     bool Normalized() const { return normalized_; }
     void SetNormalized(bool b) { normalized_ = b; }
     // Created only to hold implementations whose class declaration was not found.
@@ -69,10 +70,10 @@ public:
     void WriteProperties(TPropertyList& target) const override;
 
 private:
-    std::string ancestor_;
-    std::string additionalAncestors_;
-    std::string interfaces_;
-    std::string guid_;
+    TCompactText ancestor_;
+    TCompactText additionalAncestors_;
+    TCompactText interfaces_;
+    TCompactText guid_;
     TClassDirectives directives_ = 0;
     TClassKind classKind_ = clClass;
     TClassItemWarnings warnings_ = 0;
@@ -89,14 +90,14 @@ public:
     TCallConvention CallConvention() const { return callConvention_; }
     void SetCallConvention(TCallConvention c) { callConvention_ = c; }
     // The result type.
-    const std::string& DataName() const { return dataName_; }
-    void SetDataName(std::string s) { dataName_ = std::move(s); }
+    std::string_view DataName() const { return dataName_; }
+    void SetDataName(std::string_view s) { dataName_ = s; }
     TDelegateDirectives Directives() const { return directives_; }
     void SetDirectives(TDelegateDirectives d) { directives_ = d; }
     TMethodKind MethodKind() const { return methodKind_; }
     void SetMethodKind(TMethodKind k) { methodKind_ = k; }
-    const std::string& Parameters() const { return parameters_; }
-    void SetParameters(std::string s) { parameters_ = std::move(s); }
+    std::string_view Parameters() const { return parameters_; }
+    void SetParameters(std::string_view s) { parameters_ = s; }
 
     std::string GetDeclaration() const override;
     uint32_t AttributeFlags() const override;
@@ -104,8 +105,8 @@ public:
     void WriteProperties(TPropertyList& target) const override;
 
 private:
-    std::string dataName_;
-    std::string parameters_;
+    TCompactText dataName_;
+    TCompactText parameters_;
     TCallConvention callConvention_ = ccDefault;
     TDelegateDirectives directives_ = 0;
     TMethodKind methodKind_ = mkProcedure;
@@ -114,8 +115,8 @@ private:
 class TEnumItem : public TTypeItem {
 public:
     TEnumItem() : TTypeItem(ckEnum) {}
-    const std::string& BaseType() const { return baseType_; }
-    void SetBaseType(std::string s) { baseType_ = std::move(s); }
+    std::string_view BaseType() const { return baseType_; }
+    void SetBaseType(std::string_view s) { baseType_ = s; }
     TEnumDirectives Directives() const { return directives_; }
     void SetDirectives(TEnumDirectives d) { directives_ = d; }
     uint32_t AttributeFlags() const override;
@@ -123,7 +124,7 @@ public:
     void WriteProperties(TPropertyList& target) const override;
 
 private:
-    std::string baseType_;
+    TCompactText baseType_;
     TEnumDirectives directives_ = 0;
 };
 
@@ -131,27 +132,27 @@ class TEnumValueItem : public TCodeItem {
 public:
     TEnumValueItem() : TCodeItem(ckEnumValue) {}
     // The "= value" text.
-    const std::string& Initializer() const { return initializer_; }
-    void SetInitializer(std::string s) { initializer_ = std::move(s); }
+    std::string_view Initializer() const { return initializer_; }
+    void SetInitializer(std::string_view s) { initializer_ = s; }
     void CopyBasics(const TCodeItem& source) override;
     void WriteProperties(TPropertyList& target) const override;
 
 private:
-    std::string initializer_;
+    TCompactText initializer_;
 };
 
 // Any other type declaration; keeps the whole declaration text ("TFoo = (a, b);").
 class TUnhandledTypeItem : public TTypeItem {
 public:
     TUnhandledTypeItem() : TTypeItem(ckUnhandledType) {}
-    const std::string& DeclarationText() const { return text_; }
-    void SetDeclarationText(std::string s) { text_ = std::move(s); }
-    std::string GetDeclaration() const override { return text_.empty() ? Name() : text_; }
+    std::string_view DeclarationText() const { return text_; }
+    void SetDeclarationText(std::string_view s) { text_ = s; }
+    std::string GetDeclaration() const override { return text_.empty() ? Name() : text_.Str(); }
     void CopyBasics(const TCodeItem& source) override;
     void WriteProperties(TPropertyList& target) const override;
 
 private:
-    std::string text_;
+    TCompactText text_;
 };
 
 } // namespace wf

@@ -122,8 +122,8 @@ TEST(PascalLinking, RenamedTypeParametersKeepOverloadsApart) {
     for (int i = 0; i < list->ChildCount(); ++i) {
         auto* m = static_cast<TProcItem*>(list->Child(i));
         ASSERT_NE(m->ImplItem(), nullptr) << i;
-        const std::string& decl = m->Parameters();
-        const std::string& impl = m->ImplItem()->Parameters();
+        const std::string_view decl = m->Parameters();
+        const std::string_view impl = m->ImplItem()->Parameters();
         EXPECT_EQ(decl.find("array") == std::string::npos, impl.find("array") == std::string::npos);
         EXPECT_EQ(decl.find(',') == std::string::npos, impl.find(',') == std::string::npos);
     }

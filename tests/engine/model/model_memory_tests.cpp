@@ -1,4 +1,5 @@
 // The model of a unit must stay small: every cached module keeps its whole tree.
+#include "engine/model/compact_text.h"
 #include "engine/model/member_items.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
@@ -143,9 +144,46 @@ TEST(ModelMemoryTest, TypicalUnitStaysUnderEightBytesPerSourceByte) {
 }
 
 TEST(ModelMemoryTest, ItemsStayCompact) {
-    EXPECT_LE(sizeof(TCodeItem), 136u);
-    EXPECT_LE(sizeof(TMethodItem), 256u);
-    EXPECT_LE(sizeof(TFieldItem), 240u);
+    EXPECT_LE(sizeof(TCodeItem), 112u);
+    EXPECT_LE(sizeof(TFieldItem), 152u);
+    EXPECT_LE(sizeof(TPropertyItem), 176u);
+    EXPECT_LE(sizeof(TMethodItem), 192u);
+    EXPECT_LE(sizeof(TMethodImplItem), 224u);
+    EXPECT_LE(sizeof(TClassItem), 200u);
+}
+
+TEST(CompactTextTest, KeepsTextsOfEveryLengthThroughCopiesAndMoves) {
+    for (size_t n : {0u, 1u, 15u, 16u, 300u}) {
+        SCOPED_TRACE(n);
+        std::string text;
+        for (size_t i = 0; i < n; ++i) text += char('a' + i % 26);
+        TCompactText t(text);
+        EXPECT_EQ(t.View(), text);
+        EXPECT_EQ(t.empty(), n == 0);
+        TCompactText copy(t);
+        TCompactText moved(std::move(t));
+        EXPECT_EQ(copy.View(), text);
+        EXPECT_EQ(moved.View(), text);
+        EXPECT_TRUE(t.empty()); // NOLINT(bugprone-use-after-move): a moved-from text is empty
+        copy = "short";
+        EXPECT_EQ(copy.View(), "short");
+        copy = moved;
+        EXPECT_EQ(copy.View(), text);
+        // A part of its own text, on the heap or inline.
+        copy = copy.View().substr(n / 2);
+        EXPECT_EQ(copy.View(), text.substr(n / 2));
+    }
+}
+
+TEST(CompactTextTest, LongTextsTakeTheirExactSizeOnTheHeap) {
+    if (!WF_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off in sanitizer builds";
+    const std::string inlineText(15, 'x'), longText(40, 'y');
+    g_allocated = 0;
+    g_counting = true;
+    TCompactText a(inlineText);
+    TCompactText b(longText);
+    g_counting = false;
+    EXPECT_EQ(g_allocated.load(), longText.size());
 }
 
 } // namespace

@@ -61,6 +61,49 @@ TEST(CodeItemTest, NewItemDefaultsAndPositionSetters) {
     EXPECT_TRUE(f->HasValidPositions());
 }
 
+TEST(CodeItemTest, IndentionFollowsTheStartColumnUnlessSetOnItsOwn) {
+    auto m = PascalModule();
+    auto* f = TCodeItem::Create<TFieldItem>(m.get());
+    EXPECT_EQ(f->Indention(), 0); // a new item
+    struct TCase {
+        int32_t start, indention, expected;
+    };
+    // indention -99: not set on its own after the start column.
+    for (const TCase c : {TCase{5, -99, 4},
+                          {1, -99, 0},
+                          {0, -99, -1},
+                          {-3, -99, -4},
+                          {5, 8, 8},
+                          {5, 4, 4},
+                          {0, 0, 0},
+                          {7, -2, -2}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.indention);
+        f->SetItemStartPos(c.start);
+        if (c.indention != -99) f->SetIndention(c.indention);
+        EXPECT_EQ(f->Indention(), c.expected);
+        auto copy = std::make_unique<TFieldItem>();
+        copy->SetIndention(3);
+        copy->Assign(*f);
+        EXPECT_EQ(copy->Indention(), c.expected);
+        EXPECT_EQ(copy->ItemStartPos(), c.start);
+    }
+    f->SetIndention(12);
+    f->SetItemStartPos(3); // a new start column brings the indention along
+    EXPECT_EQ(f->Indention(), 2);
+}
+
+TEST(CodeItemTest, LogicalParentStandsBeforeTheOwner) {
+    auto m = PascalModule();
+    auto* cls = TCodeItem::Create<TClassItem>(m.get());
+    auto* impl = TCodeItem::Create<TMethodImplItem>(m.get());
+    EXPECT_EQ(impl->ParentItem(), nullptr);
+    EXPECT_EQ(impl->Parent(), m.get());
+    impl->SetParentItem(cls);
+    EXPECT_EQ(impl->Parent(), cls);
+    impl->SetParentItem(nullptr);
+    EXPECT_EQ(impl->Parent(), m.get());
+}
+
 TEST(CodeItemTest, VisibilityAndKindSetters) {
     auto m = PascalModule();
     auto* c = TCodeItem::Create<TClassItem>(m.get());

@@ -245,7 +245,7 @@ int PasteEntities(TPascalModuleEditor& editor, TCodeItem* target, const std::str
             for (TCodeItem* impl : Collect(*pasted.Module, Kinds(ckMethodImpl), true)) {
                 auto lines = ItemLines(pasted, *impl);
                 // The implementation now belongs to the target class.
-                const std::string& base = static_cast<TMethodImplItem&>(*impl).BaseClass();
+                const std::string base(static_cast<TMethodImplItem&>(*impl).BaseClass());
                 const int header = impl->LineNr() - std::max(impl->FirstLine(), 0);
                 std::string& h = lines[size_t(header)];
                 if (size_t at = h.find(base + "."); !base.empty() && at != std::string::npos)

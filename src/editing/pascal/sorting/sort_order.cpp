@@ -75,7 +75,7 @@ void LinkAccessMethods(TClassItem& cls) {
     cls.ForEachChild([&](TCodeItem* child) {
         auto* prop = dynamic_cast<TPropertyItem*>(child);
         if (!prop) return;
-        auto link = [&](const std::string& accessor, bool writer) {
+        auto link = [&](std::string_view accessor, bool writer) {
             if (accessor.empty()) return;
             cls.ForEachChild([&](TCodeItem* m) {
                 if (m->Kind() == ckMethod && SameText(m->Name(), accessor))

@@ -842,7 +842,7 @@ bool TDelphiModuleExplorer::MayBeDelegateOfModule(std::string_view name) const {
 
 bool TDelphiModuleExplorer::IsEventType(const TPropertyItem& prop) const {
     if (prop.AddRemove()) return true;
-    const std::string& type = prop.DataName();
+    const std::string_view type = prop.DataName();
     if (type.empty() || DataTypeOf(lanPascal, type) != dtUser) return false;
     if (MayBeDelegateOfModule(type) && Module()->FindType(type, Kinds(ckDelegate))) return true;
     if (IsGlobalDelegate(type)) return true;

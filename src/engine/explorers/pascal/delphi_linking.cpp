@@ -117,8 +117,8 @@ void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
                 TProcItem::Link(freeDecls[0], freeImpls[0]);
                 // Pascal lets an implementation leave out the parameter list of its declaration;
                 // under conditional directives the compiler may see what matches.
-                const std::string& implParams = freeImpls[0]->Parameters();
-                const std::string& declParams = freeDecls[0]->Parameters();
+                const std::string_view implParams = freeImpls[0]->Parameters();
+                const std::string_view declParams = freeDecls[0]->Parameters();
                 if ((!implParams.empty() || declParams.empty()) &&
                     !HasConditionalDirective(implParams) && !HasConditionalDirective(declParams))
                     Messages().AddMessage(
@@ -188,13 +188,14 @@ void TDelphiModuleExplorer::LinkModule() {
             if (impls.empty()) continue;
             auto* first = static_cast<TMethodImplItem*>(impls.front());
             auto* stub = module->AddNew<TClassItem>();
-            stub->SetName(first->BaseClass());
-            stub->SetQualifiedKey(first->RefBaseClass());
+            stub->SetName(std::string(first->BaseClass()));
+            stub->SetQualifiedKey(std::string(first->RefBaseClass()));
             stub->SetStub(true);
             stub->SetBadFormat(true);
             stub->SetVisibility(scPublic);
-            Messages().AddMessage(Format("Class %s interface not found", first->BaseClass()),
-                                  first->LineNr() + 1, 1, first->ItemStartPos());
+            Messages().AddMessage(
+                Format("Class %s interface not found", std::string(first->BaseClass())),
+                first->LineNr() + 1, 1, first->ItemStartPos());
             std::vector<TProcItem*> none;
             LinkGroup(none, impls, stub);
         }
