@@ -55,7 +55,8 @@ TEST(OrderedRunner, AFailureStopsTheRunAndReachesTheCaller) {
                 [&](size_t i, int&) {
                     if (inConsumer && i == 50) throw std::runtime_error("bad item");
                     ++consumed;
-                });
+                },
+                12);
         };
         EXPECT_THROW(run(), std::runtime_error);
         EXPECT_EQ(consumed, 50u);
