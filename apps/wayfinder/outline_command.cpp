@@ -86,9 +86,7 @@ int OutlineFiles(const std::vector<std::string>& files, bool json, std::ostream&
             separate();
             out << outline.Text;
             out.flush();
-        },
-        // An outline is several times the size of its unit: hold only a few per thread.
-        size_t(jobs) * 8);
+        });
     if (json) out << (first ? "]\n" : "\n]\n");
     return result;
 }
