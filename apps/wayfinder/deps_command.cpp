@@ -184,10 +184,11 @@ int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
     TUnitDependencyAnalyzer analyzer(std::move(expander));
     ConfigureProject(o, analyzer.Project());
     // Units are read on every core; what is read is taken in the order one thread would take it.
-    analyzer.RunOrdered = [](size_t count, const std::function<void(size_t)>& read,
-                             const std::function<void(size_t)>& take) {
+    const unsigned jobs = o.jobs ? o.jobs : DefaultJobCount();
+    analyzer.RunOrdered = [jobs](size_t count, const std::function<void(size_t)>& read,
+                                 const std::function<void(size_t)>& take) {
         RunOrdered<bool>(
-            count, DefaultJobCount(),
+            count, jobs,
             [&](size_t i) {
                 read(i);
                 return true;
@@ -334,6 +335,9 @@ void AddDepsCommand(CLI::App& app, int& exitCode) {
                     ->type_name("[NAME]");
     cmd->add_option("--dsm-html", o->dsmHtml, "Write the matrix as an HTML page to FILE");
     cmd->add_flag("--fail-on-cycles", o->failOnCycles, "Exit with 1 when a cycle exists");
+    cmd->add_option("-j,--jobs", o->jobs, "Read units on N threads (default: all cores)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
     cmd->callback([o, &exitCode, sp, df, al, np, dsm] {
         o->searchPathSet = sp->count() > 0;
         o->definesSet = df->count() > 0;

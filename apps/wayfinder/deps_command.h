@@ -24,6 +24,7 @@ struct DepsOptions {
     std::string dsmHtml;
     bool failOnCycles = false;
     bool progress = false; // show progress on the error stream
+    unsigned jobs = 0;     // threads that read units; 0: all cores
 };
 
 // Exit codes of `deps`. A pipeline gate must not pass on an analysis that never happened, so an

@@ -28,6 +28,22 @@ TEST(DepsCommand, SampleProjectHasOneCycle) {
     EXPECT_EQ(RunDeps(o, out2, err2), 1);
 }
 
+TEST(DepsCommand, ThreadsDoNotChangeTheOutput) {
+    DepsOptions o;
+    o.root = kSampleProject;
+    o.unit = "Inventory.Pricing";
+    o.jobs = 1;
+    std::ostringstream one, oneErr;
+    ASSERT_EQ(RunDeps(o, one, oneErr), 0) << oneErr.str();
+    for (unsigned jobs : {2u, 4u}) {
+        o.jobs = jobs;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunDeps(o, out, err), 0) << jobs << " jobs";
+        EXPECT_EQ(out.str(), one.str()) << jobs << " jobs";
+        EXPECT_EQ(err.str(), oneErr.str()) << jobs << " jobs";
+    }
+}
+
 TEST(DepsCommand, ReportsAreWrittenAndUnitDetailsPrinted) {
     test::TTempFolder folder("deps-reports");
     const std::filesystem::path dir = folder.Path();

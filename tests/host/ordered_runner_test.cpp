@@ -40,6 +40,36 @@ TEST(OrderedRunner, DeliversInInputOrderWithinTheWindow) {
     }
 }
 
+// A slow first item (a large unit) must not hold up the others: the rest of the window is
+// produced meanwhile, and every result is still consumed on the calling thread.
+TEST(OrderedRunner, ASlowItemDoesNotStallTheOthers) {
+    for (unsigned jobs : {2u, 3u}) {
+        const size_t count = 100, window = 20;
+        std::atomic<size_t> produced{0};
+        bool othersRan = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        RunOrdered<size_t>(
+            count, jobs,
+            [&](size_t i) {
+                if (i == 0) {
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (produced < window - 1 && std::chrono::steady_clock::now() < until)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    othersRan = produced == window - 1;
+                }
+                ++produced;
+                return i;
+            },
+            [&](size_t i, size_t& r) {
+                EXPECT_EQ(r, i);
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+            },
+            window);
+        EXPECT_TRUE(othersRan) << jobs << " jobs";
+        EXPECT_EQ(produced.load(), count);
+    }
+}
+
 TEST(OrderedRunner, AFailureStopsTheRunAndReachesTheCaller) {
     for (bool inConsumer : {false, true}) {
         std::atomic<size_t> produced{0};
@@ -55,7 +85,8 @@ TEST(OrderedRunner, AFailureStopsTheRunAndReachesTheCaller) {
                 [&](size_t i, int&) {
                     if (inConsumer && i == 50) throw std::runtime_error("bad item");
                     ++consumed;
-                });
+                },
+                12);
         };
         EXPECT_THROW(run(), std::runtime_error);
         EXPECT_EQ(consumed, 50u);
