@@ -77,6 +77,93 @@ size_t FindBraceClose(std::string_view line, size_t from) {
     return p ? static_cast<size_t>(p - line.data()) : std::string_view::npos;
 }
 
+// The end of a number starting at `start` ($hex, %binary, decimal or real); `format` receives
+// its kind.
+size_t NumberEnd(std::string_view line, size_t start, uint8_t& format) {
+    const size_t n = line.size();
+    size_t i = start;
+    if (line[i] == '$') {
+        ++i;
+        while (i < n && (IsHex(line[i]) || (line[i] == '_' && i > start + 1))) ++i;
+        format = nfHexadecimal;
+        return i;
+    }
+    if (line[i] == '%') {
+        ++i;
+        while (i < n && (line[i] == '0' || line[i] == '1' || line[i] == '_')) ++i;
+        format = nfDecimal;
+        return i;
+    }
+    format = nfDecimal;
+    // Digit separators ('_' after a digit) belong to the number.
+    while (i < n && (IsDigit(line[i]) || (line[i] == '_' && i > start))) ++i;
+    if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
+        format = nfReal;
+        ++i;
+        while (i < n && (IsDigit(line[i]) || line[i] == '_')) ++i;
+    }
+    if (i < n && (line[i] == 'E' || line[i] == 'e')) {
+        format = nfReal;
+        ++i;
+        if (i < n && line[i] == '-') ++i;
+        while (i < n && IsDigit(line[i])) ++i;
+    }
+    return i;
+}
+
+size_t QuoteRun(std::string_view line, size_t start) {
+    size_t run = 0;
+    while (start + run < line.size() && line[start + run] == '\'') ++run;
+    return run;
+}
+
+// An odd run of three or more quotes that ends its line may open a string of several lines.
+bool MayOpenMultiLineString(std::string_view line, size_t start) {
+    if (line[start] != '\'') return false;
+    const size_t run = QuoteRun(line, start);
+    return run >= 3 && (run & 1) && TrimView(line.substr(start + run)).empty();
+}
+
+// The end of the one-line string (quoted parts and #chars) at `start`; false when a quote is
+// not closed on the line (`end` is then the line's end).
+bool StringEnd(std::string_view line, size_t start, size_t& end) {
+    const size_t n = line.size();
+    size_t i = start;
+    while (i < n) {
+        char c = line[i];
+        if (c == '\'') {
+            size_t j = i + 1;
+            for (;;) {
+                auto* q = static_cast<const char*>(j < n ? std::memchr(line.data() + j, '\'', n - j)
+                                                         : nullptr);
+                if (!q) {
+                    end = n;
+                    return false;
+                }
+                size_t k = static_cast<size_t>(q - line.data());
+                if (k + 1 < n && line[k + 1] == '\'') {
+                    j = k + 2;
+                    continue;
+                }
+                i = k + 1;
+                break;
+            }
+        } else if (c == '#') {
+            ++i;
+            if (i < n && line[i] == '$') {
+                ++i;
+                while (i < n && IsHex(line[i])) ++i;
+            } else {
+                while (i < n && IsDigit(line[i])) ++i;
+            }
+        } else {
+            break;
+        }
+    }
+    end = i;
+    return true;
+}
+
 } // namespace
 
 TPascalTokenizer::TPascalTokenizer(std::unique_ptr<TTextStream> stream)
@@ -243,84 +330,16 @@ void TPascalTokenizer::ScanIdent(size_t start, size_t identStart) {
 }
 
 void TPascalTokenizer::ScanNumber(size_t start) {
-    const std::string_view line = line_;
-    const size_t n = line.size();
-    size_t i = start;
-    const TTokenKind kind = ReportNumbers ? ttNumber : ttIdent;
-    if (line[i] == '$') {
-        ++i;
-        while (i < n && (IsHex(line[i]) || (line[i] == '_' && i > start + 1))) ++i;
-        numberFormat_ = nfHexadecimal;
-        SetToken(start, i, kind);
-        return;
-    }
-    if (line[i] == '%') {
-        ++i;
-        while (i < n && (line[i] == '0' || line[i] == '1' || line[i] == '_')) ++i;
-        numberFormat_ = nfDecimal;
-        SetToken(start, i, kind);
-        return;
-    }
-    numberFormat_ = nfDecimal;
-    // Digit separators ('_' after a digit) belong to the number.
-    while (i < n && (IsDigit(line[i]) || (line[i] == '_' && i > start))) ++i;
-    if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
-        numberFormat_ = nfReal;
-        ++i;
-        while (i < n && (IsDigit(line[i]) || line[i] == '_')) ++i;
-    }
-    if (i < n && (line[i] == 'E' || line[i] == 'e')) {
-        numberFormat_ = nfReal;
-        ++i;
-        if (i < n && line[i] == '-') ++i;
-        while (i < n && IsDigit(line[i])) ++i;
-    }
-    SetToken(start, i, kind);
+    const size_t end = NumberEnd(line_, start, numberFormat_);
+    SetToken(start, end, ReportNumbers ? ttNumber : ttIdent);
 }
 
 void TPascalTokenizer::ScanString(size_t start) {
-    const std::string_view line = line_;
-    const size_t n = line.size();
-    if (line[start] == '\'') {
-        size_t run = 0;
-        while (start + run < n && line[start + run] == '\'') ++run;
-        if (run >= 3 && (run & 1) && TrimView(line.substr(start + run)).empty() &&
-            ScanMultiLineString(start, run))
-            return;
-    }
-    size_t i = start;
-    while (i < n) {
-        char c = line[i];
-        if (c == '\'') {
-            size_t j = i + 1;
-            for (;;) {
-                auto* q = static_cast<const char*>(j < n ? std::memchr(line.data() + j, '\'', n - j)
-                                                         : nullptr);
-                if (!q) {
-                    SetToken(start, n, ttInvalid);
-                    return;
-                }
-                size_t k = static_cast<size_t>(q - line.data());
-                if (k + 1 < n && line[k + 1] == '\'') {
-                    j = k + 2;
-                    continue;
-                }
-                i = k + 1;
-                break;
-            }
-        } else if (c == '#') {
-            ++i;
-            if (i < n && line[i] == '$') {
-                ++i;
-                while (i < n && IsHex(line[i])) ++i;
-            } else {
-                while (i < n && IsDigit(line[i])) ++i;
-            }
-        } else {
-            break;
-        }
-    }
-    SetToken(start, i, ttString);
+    if (MayOpenMultiLineString(line_, start) && ScanMultiLineString(start, QuoteRun(line_, start)))
+        return;
+    size_t end = 0;
+    const bool closed = StringEnd(line_, start, end);
+    SetToken(start, end, closed ? ttString : ttInvalid);
 }
 
 // A string of several lines: an odd run of three or more quotes ends its line, and the same run
@@ -424,6 +443,139 @@ void TPascalTokenizer::ScanBlockComment(size_t start, bool paren) {
         if (whole) tokenBuf_.append(line_);
     }
     SetBufferedToken(kind);
+}
+
+bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool comments) {
+    // Marked text and strings in double quotes need the full step.
+    if (marking_ || DoubleQuoteStrings) return false;
+    for (;;) {
+        size_t n = line_.size();
+        while (pos_ < n && static_cast<unsigned char>(line_[pos_]) <= 32) ++pos_;
+        if (pos_ >= n) {
+            if (!ReadNextLine(true)) return false;
+            n = line_.size();
+        }
+        const std::string_view line = line_;
+        const size_t start = pos_;
+        const char c = line[start];
+        const char next = start + 1 < n ? line[start + 1] : '\0';
+        size_t end = start + 1;
+        TTokenKind kind = ttSymbol;
+        switch (ClassOf(c)) {
+        case ccIdent: {
+            const char* p = line.data();
+            while (end < n && kChars.identPart[static_cast<unsigned char>(p[end])]) ++end;
+            // A name that goes on with a non-ASCII letter is read by the full step.
+            if (end < n && ClassOf(p[end]) == ccHigh) return false;
+            kind = ttIdent;
+            break;
+        }
+        case ccDigit: {
+            uint8_t format = 0;
+            end = NumberEnd(line, start, format);
+            kind = ReportNumbers ? ttNumber : ttIdent;
+            break;
+        }
+        case ccHigh: return false;
+        default:
+            switch (c) {
+            case '$': {
+                uint8_t format = 0;
+                end = NumberEnd(line, start, format);
+                kind = ReportNumbers ? ttNumber : ttIdent;
+                break;
+            }
+            case '%':
+                if (next == '0' || next == '1') {
+                    uint8_t format = 0;
+                    end = NumberEnd(line, start, format);
+                    kind = ReportNumbers ? ttNumber : ttIdent;
+                }
+                break;
+            case '\'':
+            case '#':
+                if (MayOpenMultiLineString(line, start) || !StringEnd(line, start, end))
+                    return false;
+                kind = ttString;
+                break;
+            case '/':
+                if (next != '/') break;
+                if (!comments) return false;
+                NoteStatementComment(t, start);
+                pos_ = n;
+                return true;
+            case '(':
+                if (next != '*') break;
+                [[fallthrough]];
+            case '{': {
+                const bool paren = c == '(';
+                const size_t bodyStart = start + (paren ? 2 : 1);
+                if (bodyStart < n && line[bodyStart] == '$') return false; // a directive
+                if (!comments) return false;
+                NoteStatementComment(t, start);
+                return SkipBlockComment(start, paren);
+            }
+            case '&': return false; // an escaped name, or a symbol: the full step decides
+            case '.': end = next == '.' ? start + 2 : start + 1; break;
+            case ':': end = next == '=' ? start + 2 : start + 1; break;
+            case '<': end = next == '=' || next == '>' ? start + 2 : start + 1; break;
+            case '>': end = next == '=' ? start + 2 : start + 1; break;
+            default: break;
+            }
+        }
+        t.Kind = kind;
+        t.Line = lineNr_;
+        t.LineText = line;
+        t.Start = start;
+        t.End = end;
+        pos_ = end;
+        return true;
+    }
+}
+
+void TPascalTokenizer::NoteStatementComment(TStatementToken& t, size_t start) const {
+    t.Kind = ttComment;
+    t.Line = lineNr_;
+    t.LineText = line_;
+    t.Start = t.End = start;
+    t.FirstOnLine = true;
+    for (size_t i = 0; i < start; ++i)
+        if (static_cast<unsigned char>(line_[i]) > 32) {
+            t.FirstOnLine = false;
+            break;
+        }
+}
+
+// Passes the block comment at `start` (not a directive), across lines if need be. An unclosed
+// comment is left unread, for the full step to report.
+bool TPascalTokenizer::SkipBlockComment(size_t start, bool paren) {
+    const size_t delimLen = paren ? 2 : 1;
+    auto findClose = [paren](std::string_view l, size_t from) {
+        return paren ? FindParenStarClose(l, from) : FindBraceClose(l, from);
+    };
+    size_t close = findClose(line_, start + delimLen);
+    if (close != std::string_view::npos) {
+        pos_ = close + delimLen;
+        return true;
+    }
+    const size_t saved = stream_->SavePosition();
+    const std::string_view savedLine = line_;
+    const int savedLineNr = lineNr_;
+    for (;;) {
+        if (!ReadRawLine()) {
+            stream_->RestorePosition(saved);
+            line_ = savedLine;
+            lineNr_ = savedLineNr;
+            asciiLine_ = -1;
+            pos_ = start;
+            return false;
+        }
+        close = findClose(line_, 0);
+        if (close != std::string_view::npos) {
+            pos_ = close + delimLen;
+            return true;
+        }
+    }
 }
 
 } // namespace wf
