@@ -1,5 +1,7 @@
 #include "engine/tokens/pascal_tokenizer.h"
 
+#include "engine/tokens/pascal_lexing.h"
+
 #include "common/text.h"
 #include "common/utf8.h"
 
@@ -12,39 +14,7 @@ std::atomic<bool> g_GenericsEnabled{true};
 
 namespace {
 
-enum CharClass : uint8_t { ccOther, ccIdent, ccDigit, ccHigh };
-
-struct CharTable {
-    uint8_t cls[256];
-    bool hex[256];
-    bool identPart[256]; // ASCII letters, digits and '_'
-    constexpr CharTable() : cls(), hex(), identPart() {
-        for (int c = 0; c < 256; ++c) {
-            cls[c] = ccOther;
-            hex[c] = false;
-            identPart[c] = false;
-        }
-        for (int c = 'a'; c <= 'z'; ++c) cls[c] = ccIdent;
-        for (int c = 'A'; c <= 'Z'; ++c) cls[c] = ccIdent;
-        cls[static_cast<int>('_')] = ccIdent;
-        for (int c = '0'; c <= '9'; ++c) cls[c] = ccDigit, hex[c] = true;
-        for (int c = 'a'; c <= 'f'; ++c) hex[c] = true;
-        for (int c = 'A'; c <= 'F'; ++c) hex[c] = true;
-        for (int c = 128; c < 256; ++c) cls[c] = ccHigh;
-        for (int c = 0; c < 128; ++c) identPart[c] = cls[c] == ccIdent || cls[c] == ccDigit;
-    }
-};
-constexpr CharTable kChars;
-
-inline uint8_t ClassOf(char c) {
-    return kChars.cls[static_cast<unsigned char>(c)];
-}
-inline bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-inline bool IsHex(char c) {
-    return kChars.hex[static_cast<unsigned char>(c)];
-}
+using namespace pascal_lexing;
 
 // Letter test for the character at s[i] (any Unicode letter or '_'); len receives its length.
 inline bool LetterAt(std::string_view s, size_t i, int& len) {
@@ -56,112 +26,6 @@ inline bool LetterAt(std::string_view s, size_t i, int& len) {
     if (cls != ccHigh) return false;
     char32_t cp = utf8::Decode(s, i, len);
     return utf8::IsLetter(cp);
-}
-
-size_t FindParenStarClose(std::string_view line, size_t from) {
-    const char* p = line.data();
-    size_t n = line.size();
-    while (from + 1 < n) {
-        auto* star = static_cast<const char*>(std::memchr(p + from, '*', n - from - 1));
-        if (!star) return std::string_view::npos;
-        size_t i = static_cast<size_t>(star - p);
-        if (p[i + 1] == ')') return i;
-        from = i + 1;
-    }
-    return std::string_view::npos;
-}
-
-size_t FindBraceClose(std::string_view line, size_t from) {
-    if (from >= line.size()) return std::string_view::npos;
-    auto* p = static_cast<const char*>(std::memchr(line.data() + from, '}', line.size() - from));
-    return p ? static_cast<size_t>(p - line.data()) : std::string_view::npos;
-}
-
-// The end of a number starting at `start` ($hex, %binary, decimal or real); `format` receives
-// its kind.
-size_t NumberEnd(std::string_view line, size_t start, uint8_t& format) {
-    const size_t n = line.size();
-    size_t i = start;
-    if (line[i] == '$') {
-        ++i;
-        while (i < n && (IsHex(line[i]) || (line[i] == '_' && i > start + 1))) ++i;
-        format = nfHexadecimal;
-        return i;
-    }
-    if (line[i] == '%') {
-        ++i;
-        while (i < n && (line[i] == '0' || line[i] == '1' || line[i] == '_')) ++i;
-        format = nfDecimal;
-        return i;
-    }
-    format = nfDecimal;
-    // Digit separators ('_' after a digit) belong to the number.
-    while (i < n && (IsDigit(line[i]) || (line[i] == '_' && i > start))) ++i;
-    if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
-        format = nfReal;
-        ++i;
-        while (i < n && (IsDigit(line[i]) || line[i] == '_')) ++i;
-    }
-    if (i < n && (line[i] == 'E' || line[i] == 'e')) {
-        format = nfReal;
-        ++i;
-        if (i < n && line[i] == '-') ++i;
-        while (i < n && IsDigit(line[i])) ++i;
-    }
-    return i;
-}
-
-size_t QuoteRun(std::string_view line, size_t start) {
-    size_t run = 0;
-    while (start + run < line.size() && line[start + run] == '\'') ++run;
-    return run;
-}
-
-// An odd run of three or more quotes that ends its line may open a string of several lines.
-bool MayOpenMultiLineString(std::string_view line, size_t start) {
-    if (line[start] != '\'') return false;
-    const size_t run = QuoteRun(line, start);
-    return run >= 3 && (run & 1) && TrimView(line.substr(start + run)).empty();
-}
-
-// The end of the one-line string (quoted parts and #chars) at `start`; false when a quote is
-// not closed on the line (`end` is then the line's end).
-bool StringEnd(std::string_view line, size_t start, size_t& end) {
-    const size_t n = line.size();
-    size_t i = start;
-    while (i < n) {
-        char c = line[i];
-        if (c == '\'') {
-            size_t j = i + 1;
-            for (;;) {
-                auto* q = static_cast<const char*>(j < n ? std::memchr(line.data() + j, '\'', n - j)
-                                                         : nullptr);
-                if (!q) {
-                    end = n;
-                    return false;
-                }
-                size_t k = static_cast<size_t>(q - line.data());
-                if (k + 1 < n && line[k + 1] == '\'') {
-                    j = k + 2;
-                    continue;
-                }
-                i = k + 1;
-                break;
-            }
-        } else if (c == '#') {
-            ++i;
-            if (i < n && line[i] == '$') {
-                ++i;
-                while (i < n && IsHex(line[i])) ++i;
-            } else {
-                while (i < n && IsDigit(line[i])) ++i;
-            }
-        } else {
-            break;
-        }
-    }
-    end = i;
-    return true;
 }
 
 } // namespace
@@ -443,94 +307,6 @@ void TPascalTokenizer::ScanBlockComment(size_t start, bool paren) {
         if (whole) tokenBuf_.append(line_);
     }
     SetBufferedToken(kind);
-}
-
-bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool comments) {
-    // Marked text and strings in double quotes need the full step.
-    if (marking_ || DoubleQuoteStrings) return false;
-    for (;;) {
-        size_t n = line_.size();
-        while (pos_ < n && static_cast<unsigned char>(line_[pos_]) <= 32) ++pos_;
-        if (pos_ >= n) {
-            if (!ReadNextLine(true)) return false;
-            n = line_.size();
-        }
-        const std::string_view line = line_;
-        const size_t start = pos_;
-        const char c = line[start];
-        const char next = start + 1 < n ? line[start + 1] : '\0';
-        size_t end = start + 1;
-        TTokenKind kind = ttSymbol;
-        switch (ClassOf(c)) {
-        case ccIdent: {
-            const char* p = line.data();
-            while (end < n && kChars.identPart[static_cast<unsigned char>(p[end])]) ++end;
-            // A name that goes on with a non-ASCII letter is read by the full step.
-            if (end < n && ClassOf(p[end]) == ccHigh) return false;
-            kind = ttIdent;
-            break;
-        }
-        case ccDigit: {
-            uint8_t format = 0;
-            end = NumberEnd(line, start, format);
-            kind = ReportNumbers ? ttNumber : ttIdent;
-            break;
-        }
-        case ccHigh: return false;
-        default:
-            switch (c) {
-            case '$': {
-                uint8_t format = 0;
-                end = NumberEnd(line, start, format);
-                kind = ReportNumbers ? ttNumber : ttIdent;
-                break;
-            }
-            case '%':
-                if (next == '0' || next == '1') {
-                    uint8_t format = 0;
-                    end = NumberEnd(line, start, format);
-                    kind = ReportNumbers ? ttNumber : ttIdent;
-                }
-                break;
-            case '\'':
-            case '#':
-                if (MayOpenMultiLineString(line, start) || !StringEnd(line, start, end))
-                    return false;
-                kind = ttString;
-                break;
-            case '/':
-                if (next != '/') break;
-                if (!comments) return false;
-                NoteStatementComment(t, start);
-                pos_ = n;
-                return true;
-            case '(':
-                if (next != '*') break;
-                [[fallthrough]];
-            case '{': {
-                const bool paren = c == '(';
-                const size_t bodyStart = start + (paren ? 2 : 1);
-                if (bodyStart < n && line[bodyStart] == '$') return false; // a directive
-                if (!comments) return false;
-                NoteStatementComment(t, start);
-                return SkipBlockComment(start, paren);
-            }
-            case '&': return false; // an escaped name, or a symbol: the full step decides
-            case '.': end = next == '.' ? start + 2 : start + 1; break;
-            case ':': end = next == '=' ? start + 2 : start + 1; break;
-            case '<': end = next == '=' || next == '>' ? start + 2 : start + 1; break;
-            case '>': end = next == '=' ? start + 2 : start + 1; break;
-            default: break;
-            }
-        }
-        t.Kind = kind;
-        t.Line = lineNr_;
-        t.LineText = line;
-        t.Start = start;
-        t.End = end;
-        pos_ = end;
-        return true;
-    }
 }
 
 void TPascalTokenizer::NoteStatementComment(TStatementToken& t, size_t start) const {

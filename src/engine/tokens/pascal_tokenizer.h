@@ -36,7 +36,8 @@ public:
     // symbol, or with `comments` a comment that is no directive) and returns it without touching
     // the current token. Anything else (directives, invalid or multi-line tokens, non-ASCII
     // names, the end of the text) is left unread for NextToken, and false is returned.
-    bool NextStatementToken(TStatementToken& t, bool comments);
+    // Defined in pascal_statement_step.h.
+    inline bool NextStatementToken(TStatementToken& t, bool comments);
     // Makes a single-line token just read by NextStatementToken the current token.
     void TakeStatementToken(const TStatementToken& t) {
         token_ = t.Text();

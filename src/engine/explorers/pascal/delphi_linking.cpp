@@ -47,8 +47,7 @@ TTypeRenames RenamesOf(const TProcItem& item) {
 bool HasTypeParams(const TProcItem& item) {
     if (item.Name().find('<') != std::string::npos) return true;
     if (item.Kind() == ckMethodImpl)
-        return static_cast<const TMethodImplItem&>(item).BaseClass().find('<') !=
-               std::string::npos;
+        return static_cast<const TMethodImplItem&>(item).BaseClass().find('<') != std::string::npos;
     for (const TCodeItem* o = item.Owner(); o && InKinds(kTypeKinds, o->Kind()); o = o->Owner())
         if (o->Name().find('<') != std::string::npos) return true;
     return false;

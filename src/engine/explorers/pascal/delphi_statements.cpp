@@ -4,6 +4,7 @@
 // reader would have (the pending prolog of comments and attributes, and what the previous token
 // was). Whatever the cheap step does not read is left to the full reader.
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/tokens/pascal_statement_step.h"
 
 #include <typeinfo>
 
@@ -22,8 +23,12 @@ bool TDelphiModuleExplorer::SkipPlainStatements() {
     // Comments that carry a signature are decided by the full reader.
     const bool comments = associationMode_ == camEnabled || associationMode_ == camDisabled;
     const bool associate = associationMode_ == camEnabled;
-    TStatementToken t, last;
-    bool any = false;
+    TStatementToken t;
+    // What is kept of the last token passed.
+    TTokenKind lastKind = ttNone;
+    int lastLine = 0;
+    std::string_view lastLineText;
+    size_t lastStart = 0, lastEnd = 0;
     bool keyword = false;
     while (tok_->NextStatementToken(t, comments)) {
         switch (t.Kind) {
@@ -60,17 +65,20 @@ bool TDelphiModuleExplorer::SkipPlainStatements() {
         default: break;
         }
         if (keyword) break;
-        last = t;
-        any = true;
+        lastKind = t.Kind;
+        lastLine = t.Line;
+        lastLineText = t.LineText;
+        lastStart = t.Start;
+        lastEnd = t.End;
     }
-    if (any) {
+    if (lastKind != ttNone) {
         // What the full reader would have kept of the last token passed.
-        prevKind_ = last.Kind;
-        prevText_ = last.Text();
-        prevEnd_.Line = last.Line - 1;
-        prevEnd_.LineText = last.LineText;
-        prevEnd_.BytePos = last.End;
-        afterDot_ = last.Kind == ttSymbol && prevText_ == ".";
+        prevKind_ = lastKind;
+        prevText_ = lastLineText.substr(lastStart, lastEnd - lastStart);
+        prevEnd_.Line = lastLine - 1;
+        prevEnd_.LineText = lastLineText;
+        prevEnd_.BytePos = lastEnd;
+        afterDot_ = lastKind == ttSymbol && prevText_ == ".";
         prevWasClass_ = false; // "class" is a structure keyword: it is never passed
         bracketDepth_ = 0;     // every passed token was a step of its own
     }
