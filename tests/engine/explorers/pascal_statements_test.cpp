@@ -119,6 +119,17 @@ TEST(PascalStatementsTest, TextEndingInsideStatementsAgrees) {
         TFullReadExplorer full;
         full.Explore(nullptr, false, text);
         EXPECT_EQ(Dump(fast), Dump(full)) << tail;
+        // The same from a list of lines, where an unclosed comment is read back by line index.
+        std::vector<std::string> lines;
+        for (size_t start = 0;;) {
+            const size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        TDelphiModuleExplorer fromLines;
+        fromLines.Explore(&lines, false, {});
+        EXPECT_EQ(Dump(fromLines), Dump(full)) << tail;
     }
 }
 
