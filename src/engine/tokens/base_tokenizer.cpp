@@ -22,10 +22,8 @@ TTokenKind TVlmBaseTokenizer::NextToken() {
     for (;;) {
         token_ = {};
         tokenKind_ = ttNone;
-        const size_t n = line_.size();
-        const char* p = line_.data();
-        while (pos_ < n && static_cast<unsigned char>(p[pos_]) <= 32) ++pos_;
-        if (pos_ >= n && !ReadNextLine(true)) break;
+        pos_ = SkipBlanks(line_, pos_);
+        if (pos_ >= line_.size() && !ReadNextLine(true)) break;
         tokenStart_ = pos_;
         tokenStartLine_ = lineNr_;
         // Where the token starts in the marked text; the line is copied into the mark buffer
@@ -50,10 +48,8 @@ bool TVlmBaseTokenizer::ReadNextLine(bool fireBlank) {
         asciiLine_ = -1;
         pos_ = 0;
         markFrom_ = 0;
-        const size_t n = line_.size();
-        const char* p = line_.data();
-        while (pos_ < n && static_cast<unsigned char>(p[pos_]) <= 32) ++pos_;
-        if (pos_ < n) return true;
+        pos_ = SkipBlanks(line_, 0);
+        if (pos_ < line_.size()) return true;
         if (fireBlank && OnBlankLine) OnBlankLine(*this);
     }
     pos_ = line_.size();

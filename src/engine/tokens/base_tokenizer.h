@@ -122,6 +122,14 @@ protected:
         tokenKind_ = kind;
     }
     void FlushMark(size_t upTo);
+    // The first byte at or after `from` above 32 (the line's size when there is none). Scanned in
+    // locals: a member would be stored on every blank, since the bytes may alias it.
+    static size_t SkipBlanks(std::string_view line, size_t from) {
+        const char* p = line.data();
+        const size_t n = line.size();
+        while (from < n && static_cast<unsigned char>(p[from]) <= 32) ++from;
+        return from;
+    }
 
     std::unique_ptr<TTextStream> stream_;
     int lineNr_ = 0;

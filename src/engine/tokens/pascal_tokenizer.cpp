@@ -1,5 +1,7 @@
 #include "engine/tokens/pascal_tokenizer.h"
 
+#include "engine/tokens/pascal_lexing.h"
+
 #include "common/text.h"
 #include "common/utf8.h"
 
@@ -12,39 +14,7 @@ std::atomic<bool> g_GenericsEnabled{true};
 
 namespace {
 
-enum CharClass : uint8_t { ccOther, ccIdent, ccDigit, ccHigh };
-
-struct CharTable {
-    uint8_t cls[256];
-    bool hex[256];
-    bool identPart[256]; // ASCII letters, digits and '_'
-    constexpr CharTable() : cls(), hex(), identPart() {
-        for (int c = 0; c < 256; ++c) {
-            cls[c] = ccOther;
-            hex[c] = false;
-            identPart[c] = false;
-        }
-        for (int c = 'a'; c <= 'z'; ++c) cls[c] = ccIdent;
-        for (int c = 'A'; c <= 'Z'; ++c) cls[c] = ccIdent;
-        cls[static_cast<int>('_')] = ccIdent;
-        for (int c = '0'; c <= '9'; ++c) cls[c] = ccDigit, hex[c] = true;
-        for (int c = 'a'; c <= 'f'; ++c) hex[c] = true;
-        for (int c = 'A'; c <= 'F'; ++c) hex[c] = true;
-        for (int c = 128; c < 256; ++c) cls[c] = ccHigh;
-        for (int c = 0; c < 128; ++c) identPart[c] = cls[c] == ccIdent || cls[c] == ccDigit;
-    }
-};
-constexpr CharTable kChars;
-
-inline uint8_t ClassOf(char c) {
-    return kChars.cls[static_cast<unsigned char>(c)];
-}
-inline bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-inline bool IsHex(char c) {
-    return kChars.hex[static_cast<unsigned char>(c)];
-}
+using namespace pascal_lexing;
 
 // Letter test for the character at s[i] (any Unicode letter or '_'); len receives its length.
 inline bool LetterAt(std::string_view s, size_t i, int& len) {
@@ -56,25 +26,6 @@ inline bool LetterAt(std::string_view s, size_t i, int& len) {
     if (cls != ccHigh) return false;
     char32_t cp = utf8::Decode(s, i, len);
     return utf8::IsLetter(cp);
-}
-
-size_t FindParenStarClose(std::string_view line, size_t from) {
-    const char* p = line.data();
-    size_t n = line.size();
-    while (from + 1 < n) {
-        auto* star = static_cast<const char*>(std::memchr(p + from, '*', n - from - 1));
-        if (!star) return std::string_view::npos;
-        size_t i = static_cast<size_t>(star - p);
-        if (p[i + 1] == ')') return i;
-        from = i + 1;
-    }
-    return std::string_view::npos;
-}
-
-size_t FindBraceClose(std::string_view line, size_t from) {
-    if (from >= line.size()) return std::string_view::npos;
-    auto* p = static_cast<const char*>(std::memchr(line.data() + from, '}', line.size() - from));
-    return p ? static_cast<size_t>(p - line.data()) : std::string_view::npos;
 }
 
 } // namespace
@@ -243,84 +194,16 @@ void TPascalTokenizer::ScanIdent(size_t start, size_t identStart) {
 }
 
 void TPascalTokenizer::ScanNumber(size_t start) {
-    const std::string_view line = line_;
-    const size_t n = line.size();
-    size_t i = start;
-    const TTokenKind kind = ReportNumbers ? ttNumber : ttIdent;
-    if (line[i] == '$') {
-        ++i;
-        while (i < n && (IsHex(line[i]) || (line[i] == '_' && i > start + 1))) ++i;
-        numberFormat_ = nfHexadecimal;
-        SetToken(start, i, kind);
-        return;
-    }
-    if (line[i] == '%') {
-        ++i;
-        while (i < n && (line[i] == '0' || line[i] == '1' || line[i] == '_')) ++i;
-        numberFormat_ = nfDecimal;
-        SetToken(start, i, kind);
-        return;
-    }
-    numberFormat_ = nfDecimal;
-    // Digit separators ('_' after a digit) belong to the number.
-    while (i < n && (IsDigit(line[i]) || (line[i] == '_' && i > start))) ++i;
-    if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
-        numberFormat_ = nfReal;
-        ++i;
-        while (i < n && (IsDigit(line[i]) || line[i] == '_')) ++i;
-    }
-    if (i < n && (line[i] == 'E' || line[i] == 'e')) {
-        numberFormat_ = nfReal;
-        ++i;
-        if (i < n && line[i] == '-') ++i;
-        while (i < n && IsDigit(line[i])) ++i;
-    }
-    SetToken(start, i, kind);
+    const size_t end = NumberEnd(line_, start, numberFormat_);
+    SetToken(start, end, ReportNumbers ? ttNumber : ttIdent);
 }
 
 void TPascalTokenizer::ScanString(size_t start) {
-    const std::string_view line = line_;
-    const size_t n = line.size();
-    if (line[start] == '\'') {
-        size_t run = 0;
-        while (start + run < n && line[start + run] == '\'') ++run;
-        if (run >= 3 && (run & 1) && TrimView(line.substr(start + run)).empty() &&
-            ScanMultiLineString(start, run))
-            return;
-    }
-    size_t i = start;
-    while (i < n) {
-        char c = line[i];
-        if (c == '\'') {
-            size_t j = i + 1;
-            for (;;) {
-                auto* q = static_cast<const char*>(j < n ? std::memchr(line.data() + j, '\'', n - j)
-                                                         : nullptr);
-                if (!q) {
-                    SetToken(start, n, ttInvalid);
-                    return;
-                }
-                size_t k = static_cast<size_t>(q - line.data());
-                if (k + 1 < n && line[k + 1] == '\'') {
-                    j = k + 2;
-                    continue;
-                }
-                i = k + 1;
-                break;
-            }
-        } else if (c == '#') {
-            ++i;
-            if (i < n && line[i] == '$') {
-                ++i;
-                while (i < n && IsHex(line[i])) ++i;
-            } else {
-                while (i < n && IsDigit(line[i])) ++i;
-            }
-        } else {
-            break;
-        }
-    }
-    SetToken(start, i, ttString);
+    if (MayOpenMultiLineString(line_, start) && ScanMultiLineString(start, QuoteRun(line_, start)))
+        return;
+    size_t end = 0;
+    const bool closed = StringEnd(line_, start, end);
+    SetToken(start, end, closed ? ttString : ttInvalid);
 }
 
 // A string of several lines: an odd run of three or more quotes ends its line, and the same run
@@ -424,6 +307,51 @@ void TPascalTokenizer::ScanBlockComment(size_t start, bool paren) {
         if (whole) tokenBuf_.append(line_);
     }
     SetBufferedToken(kind);
+}
+
+void TPascalTokenizer::NoteStatementComment(TStatementToken& t, size_t start) const {
+    t.Kind = ttComment;
+    t.Line = lineNr_;
+    t.LineText = line_;
+    t.Start = t.End = start;
+    t.FirstOnLine = true;
+    for (size_t i = 0; i < start; ++i)
+        if (static_cast<unsigned char>(line_[i]) > 32) {
+            t.FirstOnLine = false;
+            break;
+        }
+}
+
+// Passes the block comment at `start` (not a directive), across lines if need be. An unclosed
+// comment is left unread, for the full step to report.
+bool TPascalTokenizer::SkipBlockComment(size_t start, bool paren) {
+    const size_t delimLen = paren ? 2 : 1;
+    auto findClose = [paren](std::string_view l, size_t from) {
+        return paren ? FindParenStarClose(l, from) : FindBraceClose(l, from);
+    };
+    size_t close = findClose(line_, start + delimLen);
+    if (close != std::string_view::npos) {
+        pos_ = close + delimLen;
+        return true;
+    }
+    const size_t saved = stream_->SavePosition();
+    const std::string_view savedLine = line_;
+    const int savedLineNr = lineNr_;
+    for (;;) {
+        if (!ReadRawLine()) {
+            stream_->RestorePosition(saved);
+            line_ = savedLine;
+            lineNr_ = savedLineNr;
+            asciiLine_ = -1;
+            pos_ = start;
+            return false;
+        }
+        close = findClose(line_, 0);
+        if (close != std::string_view::npos) {
+            pos_ = close + delimLen;
+            return true;
+        }
+    }
 }
 
 } // namespace wf

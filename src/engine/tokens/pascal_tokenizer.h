@@ -10,6 +10,18 @@ namespace wf {
 extern std::atomic<bool> g_AmpersandIdents;
 extern std::atomic<bool> g_GenericsEnabled;
 
+// A token handed out by TPascalTokenizer::NextStatementToken without becoming the current token.
+struct TStatementToken {
+    TTokenKind Kind = ttNone;  // ttIdent, ttNumber (ttIdent while numbers are not reported),
+                               // ttString, ttSymbol or ttComment
+    int Line = 0;              // 1-based line on which the token starts
+    std::string_view LineText; // that line
+    size_t Start = 0;          // byte range in LineText (a comment's range is not kept)
+    size_t End = 0;
+    bool FirstOnLine = false; // comments: only blanks stand before it on its line
+    std::string_view Text() const { return LineText.substr(Start, End - Start); }
+};
+
 class TPascalTokenizer : public TVlmBaseTokenizer {
 public:
     explicit TPascalTokenizer(std::unique_ptr<TTextStream> stream);
@@ -18,6 +30,21 @@ public:
     static std::unique_ptr<TPascalTokenizer> CreateFromView(std::string_view text);
     static std::unique_ptr<TPascalTokenizer>
     CreateFromStrings(const std::vector<std::string>* lines);
+
+    // The cheap step for reading statements, where most tokens only need to be passed: reads the
+    // next token when it is a plain one (an ASCII identifier, a number, a one-line string, a
+    // symbol, or with `comments` a comment that is no directive) and returns it without touching
+    // the current token. Anything else (directives, invalid or multi-line tokens, non-ASCII
+    // names, the end of the text) is left unread for NextToken, and false is returned.
+    // Defined in pascal_statement_step.h.
+    inline bool NextStatementToken(TStatementToken& t, bool comments);
+    // Makes a single-line token just read by NextStatementToken the current token.
+    void TakeStatementToken(const TStatementToken& t) {
+        token_ = t.Text();
+        tokenKind_ = t.Kind;
+        tokenStart_ = t.Start;
+        tokenStartLine_ = t.Line;
+    }
 
 protected:
     void Initialize() override;
@@ -30,6 +57,8 @@ private:
     void ScanBlockComment(size_t start, bool paren);
     void ScanIdent(size_t start, size_t identStart);
     void NoteComment(size_t start, uint8_t style);
+    void NoteStatementComment(TStatementToken& t, size_t start) const;
+    bool SkipBlockComment(size_t start, bool paren);
 
     // Quote-run lengths for which no closing line exists further on: a later search for the same
     // run would scan a subset of the same lines, so it is skipped (keeps pathological text linear).

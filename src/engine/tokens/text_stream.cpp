@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace wf {
 
 void TTextStream::Write(std::string_view) {
@@ -60,29 +64,43 @@ void TTextString::SetText(std::string text) {
     Adopt();
 }
 
+namespace {
+
+// The offset of the first CR or LF in [p, p + n), or n. One pass over the line, sixteen bytes at a
+// time where the processor allows, instead of one search for each of the two characters.
+size_t FindLineBreak(const char* p, size_t n) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\r' || p[i] == '\n') return i;
+    return n;
+}
+
+} // namespace
+
 std::string_view TTextString::ReadLine() {
     if (pos_ >= end_) throw EVlmToolsException("Read beyond end of text");
-    const char* base = text_.data();
-    const char* start = base + pos_;
-    size_t avail = end_ - pos_;
-    const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail));
-    size_t len = nl ? static_cast<size_t>(nl - start) : avail;
-    // A CR inside the line is a line break of its own.
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', len));
-    std::string_view line;
-    if (cr) {
-        size_t crLen = static_cast<size_t>(cr - start);
-        line = std::string_view(start, crLen);
-        if (crLen + 1 < avail && cr[1] == '\n') {
-            pos_ += crLen + 2;
-        } else {
-            irregular_ = true;
-            pos_ += crLen + 1;
-        }
+    const char* start = text_.data() + pos_;
+    const size_t avail = end_ - pos_;
+    const size_t len = FindLineBreak(start, avail);
+    const std::string_view line(start, len);
+    if (len == avail) {
+        pos_ += len;
+    } else if (start[len] == '\r' && len + 1 < avail && start[len + 1] == '\n') {
+        pos_ += len + 2;
     } else {
-        line = std::string_view(start, len);
-        if (nl) irregular_ = true;
-        pos_ += nl ? len + 1 : len;
+        // A lone CR or LF: a line break all the same.
+        irregular_ = true;
+        pos_ += len + 1;
     }
     ++lineNr_;
     return line;

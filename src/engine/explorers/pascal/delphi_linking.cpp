@@ -42,12 +42,24 @@ TTypeRenames RenamesOf(const TProcItem& item) {
     return renames;
 }
 
+// Whether any name that RenamesOf reads has a type parameter list: without one, there is nothing
+// to rename.
+bool HasTypeParams(const TProcItem& item) {
+    if (item.Name().find('<') != std::string::npos) return true;
+    if (item.Kind() == ckMethodImpl)
+        return static_cast<const TMethodImplItem&>(item).BaseClass().find('<') != std::string::npos;
+    for (const TCodeItem* o = item.Owner(); o && InKinds(kTypeKinds, o->Kind()); o = o->Owner())
+        if (o->Name().find('<') != std::string::npos) return true;
+    return false;
+}
+
 // True when two headings are bound to give the same signature keys: the same parameter text
 // under the same type parameter names. Spares the keys in the common case of one declaration
 // and one implementation written alike.
 bool SameSignatureText(const TProcItem& a, const TProcItem& b) {
     if (a.Parameters() != b.Parameters() || a.MethodKind() != b.MethodKind()) return false;
     if (a.MethodKind() == mkOperator && a.DataName() != b.DataName()) return false;
+    if (!HasTypeParams(a) && !HasTypeParams(b)) return true;
     return RenamesOf(a) == RenamesOf(b);
 }
 

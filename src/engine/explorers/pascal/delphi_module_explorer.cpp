@@ -15,10 +15,6 @@
 
 namespace wf {
 
-int TDelphiModuleExplorer::TPrevIdent::Col() const {
-    return static_cast<int>(utf8::IndexOfOffset(LineText, BytePos)) + 1;
-}
-
 int TDelphiModuleExplorer::TTokenEnd::Col() const {
     return static_cast<int>(utf8::IndexOfOffset(LineText, BytePos)) + 1;
 }
@@ -39,7 +35,7 @@ void TDelphiModuleExplorer::Reset() {
     delphi7_ = mode == dlmDelphi7Win32;
     dotAfterKeywordRule_ = mode >= dlmDelphi9Win32;
     trackAttributes_ = mode >= dlmD2010Win32;
-    skipSet_ = KindSet({ttComment, ttDirective});
+    skipSet_ = kDefaultSkipSet;
     reuse_ = false;
     stopped_ = false;
     afterDot_ = false;
@@ -47,7 +43,6 @@ void TDelphiModuleExplorer::Reset() {
     prevKind_ = ttNone;
     prevText_ = {};
     prevEnd_ = {};
-    prevIdent_ = {};
     moduleEnded_ = false;
     commentProlog_ = attributeProlog_ = -1;
     attributeDepth_ = 0;
@@ -105,6 +100,7 @@ void TDelphiModuleExplorer::Explore(const std::vector<std::string>* lines, bool 
         auto& metrics = MetricsHandler();
         metricsHandler_ = &metrics;
         metricsEnabled_ = !fragment && metrics.Enabled();
+        skipStatementsAllowed_ = !metricsEnabled_ || OnlyBaseMetrics();
         if (metricsEnabled_) metrics.Start(*tok_);
         bool stop = false;
         if (fragment) {
@@ -206,11 +202,6 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
     // Leaving the current token.
     const TTokenKind leaving = tok_->TokenKind();
     if (leaving == ttIdent) {
-        prevIdent_.Text = tok_->Token();
-        prevIdent_.Line = tok_->TokenStartLine() - 1;
-        prevIdent_.LineText = tok_->Line();
-        prevIdent_.BytePos = tok_->TokenStartBytePos();
-        prevIdent_.Prolog = PendingProlog();
         if (attributeDepth_ == 0) ClearProlog();
         prevWasClass_ = tok_->Token().size() == 5 && IdentKeyword() == kwClass;
     } else {
@@ -222,6 +213,8 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
     prevEnd_.Line = tok_->LineNr() - 1;
     prevEnd_.LineText = tok_->Line();
     prevEnd_.BytePos = tok_->BytePos();
+    // A new step among statements: the tokens that change nothing are passed in one go.
+    if (atStepBoundary_ && CanSkipStatements() && SkipPlainStatements()) return ttIdent;
 
     for (;;) {
         const TTokenKind k = tok_->NextToken();

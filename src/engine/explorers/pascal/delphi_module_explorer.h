@@ -55,14 +55,6 @@ private:
         TCodeItem* Item = nullptr;      // the module, a class or a routine
         TPascalKeyword Marker = kwNone; // begin, asm, case, try, record
     };
-    struct TPrevIdent {
-        std::string_view Text;
-        int Line = 0; // 0-based
-        std::string_view LineText;
-        size_t BytePos = 0;
-        int Prolog = -1;
-        int Col() const;
-    };
     // Where the current token ends, kept when the next token is read.
     struct TTokenEnd {
         int Line = -1; // 0-based
@@ -86,6 +78,12 @@ private:
 
     // --- Token reader
     TTokenKind ReadToken();
+    // Statements that only need to be passed (delphi_statements.cpp).
+    bool CanSkipStatements() const;
+    // Passes tokens up to the next one the grammar needs; true when that is a structure keyword,
+    // which is then current. Otherwise the token reader goes on with the next token.
+    bool SkipPlainStatements();
+    bool OnlyBaseMetrics() const;
     void HandleComment();
     void HandleDirective();
     bool TrackConditional();
@@ -178,7 +176,9 @@ private:
     // --- Run state
     std::unique_ptr<TPascalTokenizer> tok_;
     std::unique_ptr<TPascalTokenizerHelper> helper_;
+    static constexpr TTokenKinds kDefaultSkipSet = KindSet({ttComment, ttDirective});
     TTokenKinds skipSet_ = 0;
+    bool skipStatementsAllowed_ = false;
     bool reuse_ = false; // the current token has not been handled yet
     bool fragment_ = false;
     bool stopped_ = false;
@@ -188,7 +188,6 @@ private:
     std::string_view prevText_;
     TTokenEnd prevEnd_;
     bool moduleEnded_ = false;
-    TPrevIdent prevIdent_;
     // The identifier whose keyword was last looked up (a view into the text), and its keyword.
     mutable const char* keywordOfData_ = nullptr;
     mutable size_t keywordOfSize_ = 0;
