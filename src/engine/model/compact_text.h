@@ -82,7 +82,8 @@ private:
     }
     void Init(std::string_view s) {
         if (s.size() <= kInlineCapacity) {
-            std::memcpy(bytes_, s.data(), s.size());
+            // An empty view may carry a null pointer, which memcpy must not see.
+            if (!s.empty()) std::memcpy(bytes_, s.data(), s.size());
             SetInlineSize(s.size());
             return;
         }
