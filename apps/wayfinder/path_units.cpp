@@ -30,7 +30,7 @@ int FirstErrorLine(const TMessagesItem& messages) {
 
 // Every file under the folders, by lower-cased file name, for include files that the compiler
 // would find through its include path.
-class TFolderFiles {
+class TIncludeFiles {
 public:
     void Add(const fs::path& file) { byName_[LowerCase(file.filename().string())].push_back(file); }
     void Sort() {
@@ -89,7 +89,7 @@ private:
 
 void LoadUnitsUnder(const std::vector<std::string>& folders, TModelUnitResolver& resolver,
                     std::ostream& err) {
-    TFolderFiles files;
+    TIncludeFiles files;
     std::vector<fs::path> units;
     for (const std::string& folder : folders) {
         // Every file counts, since an include file may have any name.

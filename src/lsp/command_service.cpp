@@ -13,15 +13,16 @@
 #include "expert/key_bindings.h"
 #include "lsp/command_runner.h"
 #include "lsp/model_requests.h"
+#include "lsp/rpc_messages.h"
 #include "lsp/text_document.h"
 #include "lsp/text_edits.h"
+#include "lsp/uri.h"
 #include "settings/code_snippets.h"
 #include "settings/folders.h"
 #include "settings/settings_store.h"
 #include "settings/surround_templates.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <stdexcept>
 
@@ -37,14 +38,6 @@ constexpr int kInternalError = -32603;
 constexpr int kContentModified = -32801;
 constexpr int kRequestFailed = -32803;
 constexpr int kMessageError = 1, kMessageWarning = 2, kMessageInfo = 3;
-
-json Answer(const json& id, const json& result) {
-    return {{"jsonrpc", "2.0"}, {"id", id}, {"result", result}};
-}
-
-json ErrorAnswer(const json& id, int code, const std::string& message) {
-    return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
-}
 
 // The system's texts break lines with CR or CR LF; editors expect LF.
 std::string ClientText(const std::string& text) {
@@ -62,22 +55,6 @@ json ShowMessage(int type, const std::string& text) {
     return {{"jsonrpc", "2.0"},
             {"method", "window/showMessage"},
             {"params", {{"type", type}, {"message", ClientText(text)}}}};
-}
-
-// "file:///a/b%20c.pas" -> "/a/b c.pas"; other schemes keep their text as the name.
-std::string FileNameOfUri(const std::string& uri) {
-    std::string path = uri.rfind("file://", 0) == 0 ? uri.substr(7) : uri;
-    std::string out;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && std::isxdigit((unsigned char)path[i + 1]) &&
-            std::isxdigit((unsigned char)path[i + 2])) {
-            out += char(std::stoi(path.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += path[i];
-        }
-    }
-    return out;
 }
 
 // A protocol position as a model position (0-based line, 1-based column), clamped to the text.
@@ -290,7 +267,7 @@ void TCommandService::Run(std::shared_ptr<TRun> run, TMessages& out) {
         return Navigate(run, *doc, out);
 
     TCommandInput input;
-    input.FileName = FileNameOfUri(run->Uri);
+    input.FileName = FileNameOfUri(run->Uri).value_or(run->Uri);
     input.Text = doc->Text();
     input.Arguments = run->Argument;
     input.Templates = templates_.get();

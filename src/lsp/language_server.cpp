@@ -4,6 +4,7 @@
 #include "lsp/completion.h"
 #include "lsp/message_framing.h"
 #include "lsp/model_requests.h"
+#include "lsp/rpc_messages.h"
 
 #include <stdexcept>
 
@@ -17,10 +18,6 @@ struct TRequestError {
     int Code;
     std::string Message;
 };
-
-json ErrorAnswer(const json& id, int code, const std::string& message) {
-    return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
-}
 
 std::string IdKey(const json& id) {
     return id.dump();

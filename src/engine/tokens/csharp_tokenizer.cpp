@@ -9,8 +9,6 @@
 
 namespace wf {
 
-using namespace identchars;
-
 std::unique_ptr<TCSharpTokenizer> TCSharpTokenizer::CreateFromText(std::string text) {
     return std::make_unique<TCSharpTokenizer>(std::make_unique<TTextString>(std::move(text)));
 }
@@ -22,17 +20,17 @@ void TCSharpTokenizer::ScanToken() {
     const char c = line[start];
     const char next = start + 1 < n ? line[start + 1] : '\0';
     int len = 1;
-    if (ReportNumbers && (IsDigit(c) || (c == '.' && IsDigit(next)))) {
+    if (ReportNumbers && (identchars::IsDigit(c) || (c == '.' && identchars::IsDigit(next)))) {
         ScanNumber(start);
         return;
     }
-    if (IsDigit(c)) {
+    if (identchars::IsDigit(c)) {
         // Without number reporting a number reads like an identifier.
-        SetToken(start, ScanIdentEnd(line, start), ttIdent);
+        SetToken(start, identchars::ScanIdentEnd(line, start), ttIdent);
         return;
     }
-    if (IsIdentStart(line, start, len)) {
-        SetToken(start, ScanIdentEnd(line, start + static_cast<size_t>(len)), ttIdent);
+    if (identchars::IsIdentStart(line, start, len)) {
+        SetToken(start, identchars::ScanIdentEnd(line, start + static_cast<size_t>(len)), ttIdent);
         return;
     }
     switch (c) {
@@ -43,8 +41,8 @@ void TCSharpTokenizer::ScanToken() {
             ScanVerbatim(start);
             return;
         }
-        if (start + 1 < n && IsIdentStart(line, start + 1, len)) {
-            SetToken(start, ScanIdentEnd(line, start + 1), ttIdent);
+        if (start + 1 < n && identchars::IsIdentStart(line, start + 1, len)) {
+            SetToken(start, identchars::ScanIdentEnd(line, start + 1), ttIdent);
             return;
         }
         break;
@@ -101,14 +99,14 @@ void TCSharpTokenizer::ScanNumber(size_t start) {
     if (line[i] == '0' && i + 1 < n && (line[i + 1] == 'x' || line[i + 1] == 'X')) {
         i += 2;
         size_t digits = i;
-        while (i < n && IsHex(line[i])) ++i;
+        while (i < n && identchars::IsHex(line[i])) ++i;
         numberFormat_ = nfHexadecimal;
         if (i == digits) {
             SetToken(start, i, ttInvalid);
             return;
         }
     } else {
-        const TDecimalDigits decimal = ScanDecimalDigits(line, start);
+        const identchars::TDecimalDigits decimal = identchars::ScanDecimalDigits(line, start);
         i = decimal.End;
         real = decimal.Real;
         if (i < n && (line[i] == 'e' || line[i] == 'E')) {
@@ -116,7 +114,7 @@ void TCSharpTokenizer::ScanNumber(size_t start) {
             ++i;
             if (i < n && (line[i] == '+' || line[i] == '-')) ++i;
             size_t digits = i;
-            while (i < n && IsDigit(line[i])) ++i;
+            while (i < n && identchars::IsDigit(line[i])) ++i;
             if (i == digits) {
                 SetToken(start, i, ttInvalid);
                 return;
@@ -149,8 +147,8 @@ void TCSharpTokenizer::ScanNumber(size_t start) {
     }
     int len = 1;
     // A letter glued to the number makes it malformed.
-    if (i < n && IsIdentChar(line, i, len)) {
-        SetToken(start, ScanIdentEnd(line, i), ttInvalid);
+    if (i < n && identchars::IsIdentChar(line, i, len)) {
+        SetToken(start, identchars::ScanIdentEnd(line, i), ttInvalid);
         return;
     }
     SetToken(start, i, ReportNumbers ? ttNumber : ttIdent);

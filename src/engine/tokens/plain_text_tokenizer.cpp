@@ -6,8 +6,6 @@
 
 namespace wf {
 
-using namespace identchars;
-
 std::unique_ptr<TPlainTextTokenizer> TPlainTextTokenizer::CreateFromText(std::string text) {
     return std::make_unique<TPlainTextTokenizer>(std::make_unique<TTextString>(std::move(text)));
 }
@@ -19,8 +17,8 @@ void TPlainTextTokenizer::ScanToken() {
     const char c = line[start];
     const char next = start + 1 < n ? line[start + 1] : '\0';
     int len = 1;
-    if (ReportNumbers && (IsDigit(c) || (c == '.' && IsDigit(next)))) {
-        const TDecimalDigits number = ScanDecimalDigits(line, start);
+    if (ReportNumbers && (identchars::IsDigit(c) || (c == '.' && identchars::IsDigit(next)))) {
+        const identchars::TDecimalDigits number = identchars::ScanDecimalDigits(line, start);
         // Plain text knows no member access: a `.` after the digits is a malformed number.
         if (!number.Real && number.End < n && line[number.End] == '.') {
             SetToken(start, number.End + 1, ttInvalid);
@@ -31,8 +29,8 @@ void TPlainTextTokenizer::ScanToken() {
         SetToken(start, number.End, ttNumber);
         return;
     }
-    if (IsIdentChar(line, start, len)) {
-        SetToken(start, ScanIdentEnd(line, start), ttIdent);
+    if (identchars::IsIdentChar(line, start, len)) {
+        SetToken(start, identchars::ScanIdentEnd(line, start), ttIdent);
         return;
     }
     if (static_cast<unsigned char>(c) >= 0x80) utf8::Decode(line, start, len);

@@ -25,10 +25,6 @@ bool TrackBrackets(std::string_view symbol, int& depth) {
     return false;
 }
 
-bool IsClassLike(const TCodeItem* item) {
-    return item && InKinds(kTypeKinds, item->Kind());
-}
-
 bool IsPropertySpecifier(TPascalKeyword kw) {
     switch (kw) {
     case kwRead:
@@ -167,7 +163,7 @@ void TDelphiModuleExplorer::ParseOtherType(const std::string& name, int line, in
             const TPascalKeyword kw = CurKeyword();
             if (kw == kwRecord) {
                 SkipRecordBody();
-            } else if (kw == kwEnd && container_ && IsClassLike(container_)) {
+            } else if (kw == kwEnd && container_ && IsClassLikeItem(container_)) {
                 // The last declaration of a nested type section without ";".
                 break;
             } else if (IsStructureKeyword(kw) && kw != kwPacked && !(first && kw == kwType) &&

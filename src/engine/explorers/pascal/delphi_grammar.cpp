@@ -10,14 +10,6 @@ namespace wf {
 
 namespace {
 
-bool IsRoutine(const TCodeItem* item) {
-    return item && InKinds(kRoutineKinds, item->Kind());
-}
-
-bool IsClassLike(const TCodeItem* item) {
-    return item && InKinds(kTypeKinds, item->Kind());
-}
-
 TMethodKind MethodKindOf(TPascalKeyword kw) {
     switch (kw) {
     case kwConstructor: return mkConstructor;
@@ -34,7 +26,7 @@ bool TDelphiModuleExplorer::InStatements() const {
     if (inInitialization_) return true;
     if (stack_.size() <= 1) return false;
     const TNestEntry& top = stack_.back();
-    return top.Marker != kwNone || !IsClassLike(top.Item);
+    return top.Marker != kwNone || !IsClassLikeItem(top.Item);
 }
 
 void TDelphiModuleExplorer::SetHeaderEndHere(TCodeItem* item) {
@@ -245,7 +237,7 @@ void TDelphiModuleExplorer::Step() {
         }
     }
     if (k == ttSymbol && trackAttributes_ && tok_->Token() == "[" && !InStatements()) {
-        if (containerMode_ && IsClassLike(container_))
+        if (containerMode_ && IsClassLikeItem(container_))
             static_cast<TClassItem*>(container_)->AddWarning(cwAttribute);
         helper_->SkipBrackets(1);
     }
@@ -316,9 +308,9 @@ void TDelphiModuleExplorer::EnterBlock(TPascalKeyword kw) {
     }
     CloseClassesOpenAtBody();
     if (stack_.size() == 1 && !inInitialization_ &&
-        (container_ == Module() || IsRoutine(container_))) {
+        (container_ == Module() || IsRoutineItem(container_))) {
         stack_.push_back({container_, kwNone});
-        if (IsRoutine(container_)) {
+        if (IsRoutineItem(container_)) {
             auto* routine = static_cast<TProcItem*>(container_);
             routine->SetBeginLineValue(Line0());
             routine->SetBeginPos(TokCol());
@@ -355,7 +347,7 @@ void TDelphiModuleExplorer::ReleaseBodilessRoutines() {
     // A routine that never got its body ("procedure Foo;" while typing, or an external method)
     // has no local routines: whatever followed it belongs to its owner.
     for (TCodeItem* item = container_; item && item != Module(); item = item->Owner()) {
-        if (!IsRoutine(item) || static_cast<TProcItem*>(item)->BeginLineValue() >= 0) continue;
+        if (!IsRoutineItem(item) || static_cast<TProcItem*>(item)->BeginLineValue() >= 0) continue;
         TCodeItem* owner = item->Owner();
         while (item->ChildCount() > 0) item->FirstChild()->SetOwner(owner);
     }
@@ -368,7 +360,7 @@ void TDelphiModuleExplorer::CloseOpenItems(int line, int col) {
         TCodeItem* item = entry.Item;
         if (!item || item == Module()) continue;
         item->SetEnd(line, col);
-        if (IsRoutine(item)) {
+        if (IsRoutineItem(item)) {
             auto* routine = static_cast<TProcItem*>(item);
             routine->SetBodyEndLineValue(line);
             routine->SetBodyEndPos(col);
@@ -407,7 +399,7 @@ void TDelphiModuleExplorer::CloseEntry() {
         container_ = module;
         return;
     }
-    if (IsRoutine(item)) {
+    if (IsRoutineItem(item)) {
         auto* routine = static_cast<TProcItem*>(item);
         routine->SetBodyEndLineValue(line);
         routine->SetBodyEndPos(TokCol());
@@ -423,7 +415,7 @@ void TDelphiModuleExplorer::CloseEntry() {
     container_ = item->Owner() ? item->Owner() : module;
     section_ = cskType;
     visibility_ = cls->Visibility();
-    containerMode_ = !delphi7_ && IsClassLike(container_);
+    containerMode_ = !delphi7_ && IsClassLikeItem(container_);
     ReadToken();
     ParseHintDirectives(cls);
     if (cls->ClassKind() == clRecord && IsIdentText("align")) {
@@ -447,7 +439,7 @@ void TDelphiModuleExplorer::CloseAll(bool recovery) {
         if (!entry.Item || entry.Item == Module()) continue;
         if (recovery) {
             entry.Item->SetEnd(line, 2147483647);
-            if (IsRoutine(entry.Item)) {
+            if (IsRoutineItem(entry.Item)) {
                 auto* routine = static_cast<TProcItem*>(entry.Item);
                 routine->SetBodyEndLineValue(line);
                 routine->SetBodyEndPos(2147483647);
@@ -490,7 +482,7 @@ void TDelphiModuleExplorer::SectionKeyword(TPascalKeyword kw) {
                                       cskResourceString, cskType,      cskLabel,     cskThreadVar};
     const TCodeSectionKind kind = kinds[kw];
     if (containerMode_) {
-        if (!delphi7_ && IsClassLike(container_)) {
+        if (!delphi7_ && IsClassLikeItem(container_)) {
             section_ = kind;
             if (AddSectionItems) AddSectionItem(kind, Line0(), TokCol());
             return;
@@ -587,7 +579,7 @@ void TDelphiModuleExplorer::VisibilitySection(TPascalKeyword kw) {
     item->SetName(std::string(VisibilityText(v)));
     // The heading keeps what was written; members store what it means in this kind of type
     // (a record's "protected" is private, an object's "public" is its default).
-    visibility_ = IsClassLike(container_)
+    visibility_ = IsClassLikeItem(container_)
                       ? static_cast<TClassItem*>(container_)->Classifier().MapVisibility(v)
                       : v;
     SetHeaderEndHere(item);

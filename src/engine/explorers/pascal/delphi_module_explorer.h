@@ -21,6 +21,14 @@
 
 namespace wf {
 
+// Types whose members the grammar reads as a scope of their own, and routines.
+inline bool IsClassLikeItem(const TCodeItem* item) {
+    return item && InKinds(kTypeKinds, item->Kind());
+}
+inline bool IsRoutineItem(const TCodeItem* item) {
+    return item && InKinds(kRoutineKinds, item->Kind());
+}
+
 class TDelphiModuleExplorer : public TModuleExplorer, private ITokenizerContext {
 public:
     // Called after every top-level step with the current line; setting `stop` ends the run.

@@ -13,10 +13,6 @@ namespace {
 constexpr TCodeItemKinds kLocalDeclarationKinds =
     kTypeKinds | kDelegateKinds | Kinds(ckField, ckCodeSection, ckEnum, ckUnhandledType, ckVar);
 
-bool IsOpenClass(const TCodeItem* item) {
-    return item && InKinds(kTypeKinds, item->Kind());
-}
-
 } // namespace
 
 void TDelphiModuleExplorer::CloseClassesOpenAtBody() {
@@ -24,7 +20,7 @@ void TDelphiModuleExplorer::CloseClassesOpenAtBody() {
     // method heading just before it (with the declarations that follow it) is a routine whose
     // body this is. Without this, every routine up to the next "end" would become a method.
     if (inInitialization_ || stack_.size() <= 1 || stack_.back().Marker != kwNone ||
-        !IsOpenClass(stack_.back().Item))
+        !IsClassLikeItem(stack_.back().Item))
         return;
     TCodeItem* inner = stack_.back().Item;
     int first = inner->ChildCount();
@@ -38,7 +34,7 @@ void TDelphiModuleExplorer::CloseClassesOpenAtBody() {
         if (heading->PrologLine() >= 0) endLine = std::min(endLine, heading->PrologLine() - 1);
     }
     TCodeItem* outermost = nullptr;
-    while (stack_.size() > 1 && stack_.back().Marker == kwNone && IsOpenClass(stack_.back().Item)) {
+    while (stack_.size() > 1 && stack_.back().Marker == kwNone && IsClassLikeItem(stack_.back().Item)) {
         outermost = stack_.back().Item;
         outermost->SetEnd(std::max(endLine, outermost->HeaderEndLine()), INT_MAX);
         stack_.pop_back();
