@@ -50,7 +50,8 @@ TEST(ParallelDeps, UnitsReadOnManyThreadsAsOnOne) {
     test::TTempFolder folder("parallel-deps");
     // A tree of units three levels deep across many search folders. Every unit includes the
     // same few files, some of which add units of their own or are missing; some names are spelt
-    // in another case on disk, and one unit sits in two folders (the first one wins).
+    // in another case on disk, and one unit sits in two folders (the first one wins). The folders
+    // of some include files are first listed while units are being read.
     std::string searchPath, uses;
     const int folders = 12, perFolder = 8;
     for (int f = 0; f < folders; ++f) {
@@ -64,12 +65,13 @@ TEST(ParallelDeps, UnitsReadOnManyThreadsAsOnOne) {
             };
             const std::string next = unit(1, 1) + ", " + unit(2, 3);
             const std::string file = u % 3 == 0 ? "u" + name.substr(1) : name;
-            folder.Write(dir + file + ".pas",
-                         "unit " + name + ";\ninterface\n{$I common.inc}\nuses " + next +
-                             ", Shared" + (u % 4 == 0 ? ", Missing" + std::to_string(u) : "") +
-                             ";\nimplementation\n{$I " + (u % 2 ? "impl.inc" : "absent.inc") +
-                             "}\nend.\n");
+            folder.Write(
+                dir + file + ".pas",
+                "unit " + name + ";\ninterface\n{$I common.inc}{$I Parts/Part.inc}\nuses " + next +
+                    ", Shared" + (u % 4 == 0 ? ", Missing" + std::to_string(u) : "") +
+                    ";\nimplementation\n{$I " + (u % 2 ? "impl.inc" : "absent.inc") + "}\nend.\n");
         }
+        folder.Write(dir + "parts/part.inc", "{ first read by whichever thread needs it }");
         folder.Write(dir + "Shared.pas", "unit Shared;\ninterface\nuses U" + std::to_string(f) +
                                              "_0;\nimplementation\nend.\n");
         if (f == 0) uses += "U0_0, ";
