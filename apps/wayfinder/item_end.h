@@ -13,6 +13,7 @@ struct TTextPoint {
     int Col = 0;   // 1-based, in code points
 };
 
+// Reads the text it is given, which must outlive it.
 class TItemEndFinder {
 public:
     explicit TItemEndFinder(std::string_view text);
@@ -23,7 +24,17 @@ public:
 
 private:
     char32_t At(int line, int col) const; // 0 outside the text
-    std::vector<std::u32string> lines_;
+    int Length(int line) const;           // in code points
+
+    // Most lines are ASCII and read in place; only the others are decoded, once.
+    struct TLine {
+        size_t Start = 0;
+        size_t Bytes = 0;
+        int Decoded = -1; // index into `decoded_`, or -1 for an ASCII line
+    };
+    std::string_view text_;
+    std::vector<TLine> lines_;
+    std::vector<std::u32string> decoded_;
 };
 
 } // namespace wf::cli

@@ -1,5 +1,4 @@
 // wayfinder: explores and changes Delphi source through its structure.
-#include "allocator.h"
 #include "check_command.h"
 #include "check_sorting_command.h"
 #include "deps_command.h"
@@ -58,7 +57,6 @@ void AddHelpCommand(CLI::App& app) {
 } // namespace
 
 int main(int argc, char** argv) {
-    wf::cli::TuneAllocator();
     wf::RegisterPascalExplorer();
     // The user's data files (such as global_delegates.txt) live in the application-data folder.
     // Built on first use, silently: most commands never need them, and the platform opens the

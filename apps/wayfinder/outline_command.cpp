@@ -1,5 +1,6 @@
 #include "outline_command.h"
 
+#include "chunked_text.h"
 #include "host/ordered_runner.h"
 #include "item_end.h"
 #include "model_dump.h"
@@ -16,7 +17,7 @@ namespace {
 
 // One file's outline, made on a worker thread.
 struct TOutline {
-    std::string Text;
+    TChunkedText Text;
     std::string Err;
 };
 
@@ -43,11 +44,9 @@ bool WriteOutline(const std::string& file, bool json, std::ostream& out, std::os
 
 TOutline OutlineFile(const std::string& file, bool json) {
     TOutline outline;
-    std::ostringstream out, err;
-    if (!WriteOutline(file, json, out, err, [] {}))
-        outline.Err = err.str();
-    else
-        outline.Text = std::move(out).str();
+    std::ostream out(&outline.Text);
+    std::ostringstream err;
+    if (!WriteOutline(file, json, out, err, [] {})) outline.Err = err.str();
     return outline;
 }
 
@@ -84,7 +83,7 @@ int OutlineFiles(const std::vector<std::string>& files, bool json, std::ostream&
                 return;
             }
             separate();
-            out << outline.Text;
+            outline.Text.WriteTo(out);
             out.flush();
         });
     if (json) out << (first ? "]\n" : "\n]\n");

@@ -30,6 +30,11 @@ struct TUnitDependencyAnalyzer::TReading {
     }
 };
 
+struct TUnitDependencyAnalyzer::TIncludeFile {
+    std::once_flag Read;
+    LoadResult Loaded;
+};
+
 bool CaseInsensitiveNameLess::operator()(const std::string& a, const std::string& b) const {
     return CompareText(a, b) < 0;
 }
@@ -96,8 +101,9 @@ void TUnitDependencyAnalyzer::Analyze() {
 
     working_ = project_;
     std::vector<std::string> missingFolders;
-    working_.ResolveSearchPath(*expander_, &missingFolders);
+    working_.ResolveSearchPath(*expander_, &missingFolders, &files_);
     files_.SetSearchFolders(working_.SearchFolders());
+    files_.ListSearchFolders(RunOrdered);
     for (const auto& folder : missingFolders)
         searchPathErrors_.push_back(Format("Search path folder \"%s\" not found.", folder));
     projectFolderOnDisk_ = working_.ProjectFolder().empty()
@@ -279,8 +285,6 @@ bool TUnitDependencyAnalyzer::ReadClause(TPascalPreprocessor& pp, TReading& read
 }
 
 void TUnitDependencyAnalyzer::TakeReading(TDependencyModule& module, TReading& reading) {
-    // Resolving names looks up files, which other units' includes may be doing meanwhile.
-    std::lock_guard guard(filesLock_);
     module.Unreadable = module.Unreadable || reading.Unreadable;
     for (TReading::TEvent& e : reading.Events) {
         if (e.IsError) {
@@ -335,20 +339,21 @@ bool TUnitDependencyAnalyzer::ResolveInclude(const std::string& name, std::strin
                                              std::string& error) {
     std::string wanted = ToNativeSeparators(name);
     if (ExtensionOf(wanted).empty()) wanted += ".pas";
-    std::shared_ptr<const LoadResult> loaded;
-    std::string file;
-    {
-        std::lock_guard guard(filesLock_);
-        file = files_.FindFile(MakeAbsolutePath(wanted, FolderOf(includingFile)));
-        if (file.empty()) file = FindFile(wanted);
-        if (file.empty()) {
-            error = Format("Include file \"%s\" not found.", name);
-            return false;
-        }
-        auto& cached = includes_[file];
-        if (!cached) cached = std::make_shared<const LoadResult>(LoadTextFile(file));
-        loaded = cached;
+    std::string file = files_.FindFile(MakeAbsolutePath(wanted, FolderOf(includingFile)));
+    if (file.empty()) file = FindFile(wanted);
+    if (file.empty()) {
+        error = Format("Include file \"%s\" not found.", name);
+        return false;
     }
+    std::shared_ptr<TIncludeFile> include;
+    {
+        std::lock_guard guard(includesLock_);
+        auto& cached = includes_[file];
+        if (!cached) cached = std::make_shared<TIncludeFile>();
+        include = cached;
+    }
+    std::call_once(include->Read, [&] { include->Loaded = LoadTextFile(file); });
+    const LoadResult* loaded = &include->Loaded;
     if (!loaded->decoded) {
         error = Format("Error reading include file %s: \"%s\"", file, loaded->error);
         return false;

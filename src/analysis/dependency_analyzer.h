@@ -82,8 +82,7 @@ public:
     // the calling thread for i = 0, 1, 2... once read(i) is done. Units are read with it one
     // wave of the queue at a time, so the result is the same whatever it does. The default runs
     // one after the other; a program that may start threads installs a parallel one.
-    using TOrderedRunner = std::function<void(size_t count, const std::function<void(size_t)>& read,
-                                              const std::function<void(size_t)>& take)>;
+    // The search folders are listed with it too.
     TOrderedRunner RunOrdered;
 
     // Extensions tried for a unit name, in order. Delphi units are ".pas"; Free Pascal code bases
@@ -102,8 +101,8 @@ private:
     void ResetResults();
     TDependencyModule* AddModule(std::string name, std::string fileName);
     struct TReading;
-    // Reads a unit's uses clauses; touches nothing shared but the file lookup and the include
-    // cache, under their lock, so that several units can be read at once.
+    // Reads a unit's uses clauses; touches nothing shared but the file lookup (safe on any
+    // thread) and the include cache, so that several units can be read at once.
     void ReadModule(const TDependencyModule& module, TReading& reading);
     bool ReadClause(TPascalPreprocessor& pp, TReading& reading, bool implementation);
     // Adds what was read to the module and its dependencies to the queue, in the order read.
@@ -125,9 +124,11 @@ private:
     TDependencyModule* current_ = nullptr; // module being read
     std::map<std::string, std::string, CaseInsensitiveNameLess> prefixedNames_;
     TFileLookup files_;
-    std::mutex filesLock_; // the lookup and the include cache, while units are read
-    // Include files by their name on disk, read once: many units include the same ones.
-    std::unordered_map<std::string, std::shared_ptr<const LoadResult>> includes_;
+    // Include files by their name on disk, read once: many units include the same ones. The
+    // lock guards the map only; a file is read under its entry's flag, outside it.
+    struct TIncludeFile;
+    std::mutex includesLock_;
+    std::unordered_map<std::string, std::shared_ptr<TIncludeFile>> includes_;
     std::string projectFolderOnDisk_; // the project folder in its spelling on disk
     TAnalyzerState state_ = asIdle;
     std::atomic<bool> abort_ = false;

@@ -48,9 +48,7 @@ std::string WithoutExtension(std::string_view fileName) {
     return std::string(fileName.substr(0, fileName.size() - ext.size()));
 }
 
-const TFileLookup::Listing& TFileLookup::ListFolder(const std::string& folder) {
-    auto it = folders_.find(folder);
-    if (it != folders_.end()) return it->second;
+TFileLookup::Listing TFileLookup::ReadFolder(const std::string& folder) {
     Listing listing;
     std::error_code ec;
     fs::directory_iterator dir(folder.empty() ? "/" : folder, ec);
@@ -63,7 +61,22 @@ const TFileLookup::Listing& TFileLookup::ListFolder(const std::string& folder) {
             listing.entries[LowerCase(name)].emplace_back(std::move(name), isFolder);
         }
     }
-    return folders_.emplace(folder, std::move(listing)).first->second;
+    return listing;
+}
+
+const TFileLookup::Listing& TFileLookup::StoreListing(const std::string& folder, Listing listing) {
+    // A listing read meanwhile by another thread stays: callers may already hold it.
+    std::lock_guard guard(foldersLock_);
+    return folders_.try_emplace(folder, std::move(listing)).first->second;
+}
+
+const TFileLookup::Listing& TFileLookup::ListFolder(const std::string& folder) {
+    {
+        std::lock_guard guard(foldersLock_);
+        auto it = folders_.find(folder);
+        if (it != folders_.end()) return it->second;
+    }
+    return StoreListing(folder, ReadFolder(folder));
 }
 
 std::string TFileLookup::Find(const std::string& path, bool wantFolder) {
@@ -114,27 +127,55 @@ std::string TFileLookup::FindInFolder(const std::string& folder, const std::stri
 }
 
 void TFileLookup::SetSearchFolders(std::vector<std::string> folders) {
-    searchFolders_ = std::move(folders);
+    searchFolders_.clear();
+    for (std::string& folder : folders) {
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        if (folder == "/") folder.clear();
+        searchFolders_.push_back(std::move(folder));
+    }
     nameIndex_.clear();
     nameIndexBuilt_ = false;
 }
 
-std::string TFileLookup::FindInSearchFolders(const std::string& name,
-                                             const std::string& lowerName) {
-    if (!nameIndexBuilt_) {
-        nameIndexBuilt_ = true;
-        for (size_t i = 0; i < searchFolders_.size(); ++i) {
-            std::string key = searchFolders_[i];
-            if (key.size() > 1 && key.back() == '/') key.pop_back();
-            if (key == "/") key.clear();
-            for (const auto& [lower, spellings] : ListFolder(key).entries)
-                for (const auto& [entry, isFolder] : spellings)
-                    if (!isFolder) {
-                        nameIndex_.emplace(lower, i); // keeps the first folder
-                        break;
-                    }
+void TFileLookup::ListSearchFolders(const TOrderedRunner& run) {
+    // Folders listed before are not read again; the others are read anywhere and stored here.
+    std::vector<size_t> unread;
+    {
+        std::lock_guard guard(foldersLock_);
+        for (size_t i = 0; i < searchFolders_.size(); ++i)
+            if (!folders_.contains(searchFolders_[i])) unread.push_back(i);
+    }
+    std::vector<Listing> listings(unread.size());
+    auto read = [&](size_t k) { listings[k] = ReadFolder(searchFolders_[unread[k]]); };
+    auto store = [&](size_t k) { StoreListing(searchFolders_[unread[k]], std::move(listings[k])); };
+    if (run) {
+        run(unread.size(), read, store);
+    } else {
+        for (size_t k = 0; k < unread.size(); ++k) {
+            read(k);
+            store(k);
         }
     }
+    BuildNameIndex();
+}
+
+void TFileLookup::BuildNameIndex() {
+    if (nameIndexBuilt_.load(std::memory_order_acquire)) return;
+    std::lock_guard guard(nameIndexLock_);
+    if (nameIndexBuilt_.load(std::memory_order_relaxed)) return;
+    for (size_t i = 0; i < searchFolders_.size(); ++i)
+        for (const auto& [lower, spellings] : ListFolder(searchFolders_[i]).entries)
+            for (const auto& [entry, isFolder] : spellings)
+                if (!isFolder) {
+                    nameIndex_.emplace(lower, i); // keeps the first folder
+                    break;
+                }
+    nameIndexBuilt_.store(true, std::memory_order_release);
+}
+
+std::string TFileLookup::FindInSearchFolders(const std::string& name,
+                                             const std::string& lowerName) {
+    BuildNameIndex();
     auto it = nameIndex_.find(lowerName);
     return it == nameIndex_.end() ? std::string()
                                   : FindInFolder(searchFolders_[it->second], name, lowerName);

@@ -2,6 +2,9 @@
 // Finding files written by Windows code bases on a case-sensitive file system: paths may use "\"
 // or "/", and a name whose exact spelling is missing matches a file that differs only in case.
 // Directory listings are cached, so repeated look-ups in the same folders stay cheap.
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +21,13 @@ std::string FileNameOf(std::string_view path);  // without folder
 std::string ExtensionOf(std::string_view path); // ".pas", or empty
 std::string WithoutExtension(std::string_view fileName);
 
+// Runs `read(i)` for every i below `count`, possibly on several threads, and `take(i)` on the
+// calling thread for i = 0, 1, 2... once read(i) is done.
+using TOrderedRunner = std::function<void(size_t count, const std::function<void(size_t)>& read,
+                                          const std::function<void(size_t)>& take)>;
+
+// Any thread may look files up at once: folders are read outside the lock, and a listing, once
+// stored, never changes until Clear.
 class TFileLookup {
 public:
     // The existing file at `path` (absolute, "/" separators), in its spelling on disk: the exact
@@ -35,7 +45,10 @@ public:
     // folder by folder. The first call reads every search folder into one index of names, so that
     // a look-up costs one hash look-up however many folders there are.
     std::string FindInSearchFolders(const std::string& name, const std::string& lowerName);
-    // Forgets the cached listings (the disk may have changed).
+    // Reads every search folder now, through `run` (one after the other when it is empty), so
+    // that the first look-up does not read hundreds of folders on one thread.
+    void ListSearchFolders(const TOrderedRunner& run);
+    // Forgets the cached listings (the disk may have changed). Not while a look-up runs.
     void Clear() {
         folders_.clear();
         nameIndex_.clear();
@@ -48,16 +61,21 @@ private:
         // lower-cased name -> spellings on disk; flags: is a folder
         std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> entries;
     };
+    static Listing ReadFolder(const std::string& folder);
     const Listing& ListFolder(const std::string& folder);
+    const Listing& StoreListing(const std::string& folder, Listing listing);
+    void BuildNameIndex();
     std::string Find(const std::string& path, bool wantFolder);
     static const std::string* Match(const Listing& listing, const std::string& name,
                                     const std::string& lowerName, bool wantFolder);
 
+    std::mutex foldersLock_; // guards `folders_`; its values stay where they are
     std::unordered_map<std::string, Listing> folders_;
     // Per lower-cased file name, the first search folder that holds a file of that name.
     std::vector<std::string> searchFolders_;
     std::unordered_map<std::string, size_t> nameIndex_;
-    bool nameIndexBuilt_ = false;
+    std::mutex nameIndexLock_;
+    std::atomic<bool> nameIndexBuilt_ = false;
 };
 
 } // namespace wf

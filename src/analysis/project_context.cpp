@@ -100,10 +100,11 @@ std::string TProjectContext::ResolveAlias(const std::string& unitName) const {
     return unitName;
 }
 
-void TProjectContext::ResolveSearchPath(IPathExpander& expander,
-                                        std::vector<std::string>* missing) {
+void TProjectContext::ResolveSearchPath(IPathExpander& expander, std::vector<std::string>* missing,
+                                        TFileLookup* sharedLookup) {
     searchFolders_.clear();
-    TFileLookup lookup;
+    TFileLookup ownLookup;
+    TFileLookup& lookup = sharedLookup ? *sharedLookup : ownLookup;
     std::unordered_set<std::string> seen;
     auto addFolder = [&](std::string folder) {
         if (folder.back() != '/') folder += '/';

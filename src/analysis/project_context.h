@@ -9,6 +9,8 @@
 
 namespace wf {
 
+class TFileLookup;
+
 inline constexpr const char* kDefaultUnitAliases =
     "WinTypes=Windows;WinProcs=Windows;DbiTypes=BDE;DbiProcs=BDE;DbiErrs=BDE;";
 
@@ -46,8 +48,10 @@ public:
     // Expands the search path into folders (absolute, "/" separated, with a trailing "/"),
     // relative entries taken against the project folder; gives each namespace prefix and the
     // default namespace a trailing ".". An entry "DIR/**" stands for DIR and every folder below
-    // it. Entries that are not existing folders are returned in `missing` and left out.
-    void ResolveSearchPath(IPathExpander& expander, std::vector<std::string>* missing = nullptr);
+    // it. Entries that are not existing folders are returned in `missing` and left out. The
+    // folders read meanwhile are kept in `lookup` when one is given, for the look-ups to come.
+    void ResolveSearchPath(IPathExpander& expander, std::vector<std::string>* missing = nullptr,
+                           TFileLookup* lookup = nullptr);
     const std::vector<std::string>& SearchFolders() const { return searchFolders_; }
     const std::vector<std::string>& SearchPathEntries() const { return searchPath_; }
     // Namespace prefixes to try in order, ending with the default namespace when set.

@@ -44,6 +44,23 @@ TEST(OutlineCommand, JsonCarriesItemsLinksAndMessages) {
     EXPECT_TRUE(j[0]["messages"].is_array());
 }
 
+// Each item's "kind name" and its end (line, column) in the outline's JSON.
+std::map<std::string, std::pair<int, int>> ItemEnds(const std::string& path) {
+    std::ostringstream out, err;
+    EXPECT_EQ(OutlineFiles({path}, true, out, err), 0) << err.str();
+    std::map<std::string, std::pair<int, int>> ends;
+    const nlohmann::json all = nlohmann::json::parse(out.str());
+    std::vector<const nlohmann::json*> pending{&all[0]["module"]};
+    while (!pending.empty()) {
+        const nlohmann::json& item = *pending.back();
+        pending.pop_back();
+        ends[item["kind"].get<std::string>() + " " + item["name"].get<std::string>()] = {
+            item["endLine"], item["endCol"]};
+        for (const auto& c : item["children"]) pending.push_back(&c);
+    }
+    return ends;
+}
+
 TEST(OutlineCommand, ItemsEndOnTheirLastCharacter) {
     // Routines and the module end before their ";" or "." in the model, types and members
     // after theirs, and a section holds whole lines up to the next one.
@@ -60,18 +77,7 @@ TEST(OutlineCommand, ItemsEndOnTheirLastCharacter) {
                                                              "begin\n"
                                                              "end;\n"
                                                              "end.\n");
-    std::ostringstream out, err;
-    ASSERT_EQ(OutlineFiles({path}, true, out, err), 0);
-    std::map<std::string, std::pair<int, int>> ends;
-    const nlohmann::json all = nlohmann::json::parse(out.str());
-    std::vector<const nlohmann::json*> pending{&all[0]["module"]};
-    while (!pending.empty()) {
-        const nlohmann::json& item = *pending.back();
-        pending.pop_back();
-        ends[item["kind"].get<std::string>() + " " + item["name"].get<std::string>()] = {
-            item["endLine"], item["endCol"]};
-        for (const auto& c : item["children"]) pending.push_back(&c);
-    }
+    std::ostringstream err;
     const std::map<std::string, std::pair<int, int>> expected = {
         {"module OutlineEnds", {12, 4}},
         {"moduleSection interface", {7, 6}},
@@ -81,12 +87,28 @@ TEST(OutlineCommand, ItemsEndOnTheirLastCharacter) {
         {"moduleSection implementation", {12, 4}},
         {"methodImpl P", {11, 4}},
     };
-    EXPECT_EQ(ends, expected);
+    EXPECT_EQ(ItemEnds(path), expected);
 
     std::ostringstream text;
     ASSERT_EQ(OutlineFiles({path}, false, text, err), 0);
     EXPECT_NE(text.str().find("methodImpl procedure TA.P;  @9:1..11:4"), std::string::npos)
         << text.str();
+}
+
+TEST(OutlineCommand, EndColumnsCountCharactersWhateverTheLineBreaks) {
+    // Columns count characters on a line that is not ASCII, behind a short blank line, with
+    // lines broken by LF, CR or CR LF.
+    test::TTempFolder folder("outline");
+    for (const std::string br : {"\n", "\r", "\r\n"}) {
+        const std::string path = folder.Write(
+            "Wide.pas", "unit Wide;" + br + "interface" + br + "type" + br + "  TA = class" + br +
+                            "    {\xC3\xA4\xE2\x82\xAC} F: Integer;  " + br + "  " + br + "  end;" +
+                            br + "implementation" + br + "end." + br);
+        const auto ends = ItemEnds(path);
+        EXPECT_EQ(ends.at("field F"), std::make_pair(5, 20)) << "break " << int(br[0]);
+        EXPECT_EQ(ends.at("class TA"), std::make_pair(7, 6));
+        EXPECT_EQ(ends.at("module Wide"), std::make_pair(9, 4));
+    }
 }
 
 TEST(OutlineCommand, UnreadableFileGivesOneLineAndExitOne) {
