@@ -67,11 +67,11 @@ TEST(ParallelDeps, UnitsReadOnManyThreadsAsOnOne) {
             const std::string file = u % 3 == 0 ? "u" + name.substr(1) : name;
             folder.Write(
                 dir + file + ".pas",
-                "unit " + name + ";\ninterface\n{$I common.inc}{$I Parts/Part.inc}\nuses " + next +
+                "unit " + name + ";\ninterface\n{$I common.inc}{$I Pieces/Piece.inc}\nuses " + next +
                     ", Shared" + (u % 4 == 0 ? ", Missing" + std::to_string(u) : "") +
                     ";\nimplementation\n{$I " + (u % 2 ? "impl.inc" : "absent.inc") + "}\nend.\n");
         }
-        folder.Write(dir + "parts/part.inc", "{ first read by whichever thread needs it }");
+        folder.Write(dir + "pieces/piece.inc", "{ first read by whichever thread needs it }");
         folder.Write(dir + "Shared.pas", "unit Shared;\ninterface\nuses U" + std::to_string(f) +
                                              "_0;\nimplementation\nend.\n");
         if (f == 0) uses += "U0_0, ";
