@@ -2,6 +2,8 @@
 
 #include "common/text.h"
 
+#include <cstring>
+
 namespace wf {
 
 namespace {
@@ -13,15 +15,28 @@ bool SameUpperForm(std::string_view a, std::string_view b) {
     return true;
 }
 
-// FNV-1a over the bytes with ASCII letters upper-cased; tells whether all were ASCII.
+// A hash that upper and lower case share: bit 5 of every byte is left out (it tells the cases
+// of ASCII letters apart), eight bytes at a time. Tells whether all bytes were ASCII.
 uint64_t UpperFormHash(std::string_view s, bool& ascii) {
-    uint64_t h = 14695981039346656037ull;
-    unsigned char high = 0;
-    for (char c : s) {
-        high |= static_cast<unsigned char>(c);
-        h = (h ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
+    constexpr uint64_t kCaseBits = 0x2020202020202020ull, kHighBits = 0x8080808080808080ull;
+    uint64_t h = s.size() * 0x9E3779B97F4A7C15ull, high = 0;
+    size_t i = 0;
+    auto mix = [&](uint64_t word) {
+        high |= word;
+        h = (h ^ (word & ~kCaseBits)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        mix(word);
     }
-    ascii = high < 0x80;
+    if (i < s.size()) {
+        uint64_t word = 0;
+        std::memcpy(&word, s.data() + i, s.size() - i);
+        mix(word);
+    }
+    ascii = (high & kHighBits) == 0;
     return h;
 }
 
