@@ -269,6 +269,11 @@ void TCodeItem::NotifySubtreeOwnerChanged() {
     // Parents first: a nested item finds its module through the scopes above it. Types leaving a
     // module's list leave gaps that are closed once, after the whole subtree.
     TTypeListBatch batch;
+    // Most items are added while the parser builds them, before they have children.
+    if (!children_ || children_->empty()) {
+        OwnerChanged();
+        return;
+    }
     std::vector<TCodeItem*> pending{this};
     while (!pending.empty()) {
         TCodeItem* item = pending.back();

@@ -197,12 +197,16 @@ void TVlmBaseTokenizer::GetMarkedText(bool includeCurrent, std::string& s) {
     if (multiLineLiteral_)
         s.assign(TrimView(raw));
     else
-        s = NormalizeMarkedText(raw);
+        NormalizeMarkedText(raw, s);
 }
 
 std::string TVlmBaseTokenizer::NormalizeMarkedText(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    NormalizeMarkedText(text, out);
+    return out;
+}
+
+void TVlmBaseTokenizer::NormalizeMarkedText(std::string_view text, std::string& out) {
     size_t start = 0;
     const size_t n = text.size();
     // The next CR and LF at or after `start`, found with memchr and kept until passed.
@@ -212,6 +216,13 @@ std::string TVlmBaseTokenizer::NormalizeMarkedText(std::string_view text) {
         return p ? static_cast<size_t>(static_cast<const char*>(p) - data) : n;
     };
     size_t nextCr = find('\r', 0), nextLf = find('\n', 0);
+    // Most marks are one line: nothing to join.
+    if (nextCr == n && nextLf == n) {
+        out.assign(TrimView(text));
+        return;
+    }
+    out.clear();
+    out.reserve(text.size());
     while (start <= n) {
         if (nextCr < start) nextCr = find('\r', start);
         if (nextLf < start) nextLf = find('\n', start);
@@ -225,7 +236,6 @@ std::string TVlmBaseTokenizer::NormalizeMarkedText(std::string_view text) {
         start = end + 1;
         if (text[end] == '\r' && start < n && text[start] == '\n') ++start;
     }
-    return out;
 }
 
 } // namespace wf

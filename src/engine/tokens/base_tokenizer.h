@@ -97,6 +97,8 @@ public:
     // Every line loses its leading and trailing blanks, blank lines vanish, the rest is joined
     // with one blank.
     static std::string NormalizeMarkedText(std::string_view text);
+    // The same into `out`, whose buffer is reused; `text` must not lie inside it.
+    static void NormalizeMarkedText(std::string_view text, std::string& out);
 
 protected:
     virtual void Initialize() {}

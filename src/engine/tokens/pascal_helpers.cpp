@@ -167,10 +167,14 @@ void TPascalTokenizerHelper::ReadNameParts(TNameParts& parts, bool keepGenericTe
         Error("");
     }
     for (;;) {
-        TNamePart part;
+        // Built in place: the caller may hand in the same vector for every name.
+        TNamePart& part = parts.emplace_back();
         part.Name.assign(tokenizer_->Token());
         context_->IdentRead();
-        if (parts.empty() && context_->IsNameStop()) return;
+        if (parts.size() == 1 && context_->IsNameStop()) {
+            parts.clear();
+            return;
+        }
         context_->NextToken();
         if (GenericsEnabled()) {
             if (tokenizer_->TokenIs("<")) {
@@ -189,7 +193,6 @@ void TPascalTokenizerHelper::ReadNameParts(TNameParts& parts, bool keepGenericTe
                 context_->NextToken();
             }
         }
-        parts.push_back(std::move(part));
         if (!tokenizer_->TokenIs(".")) return;
         if (context_->NextToken() != ttIdent) Error("");
     }

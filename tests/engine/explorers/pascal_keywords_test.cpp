@@ -36,6 +36,57 @@ TEST(PascalKeywords, KeywordsAreFoundInAnyCaseAndNothingElseIs) {
     for (const auto& c : cases) EXPECT_EQ(KeywordOf(c.word), c.keyword) << c.word;
 }
 
+TEST(PascalKeywords, TheStructureFilterPassesEveryStructureKeyword) {
+    const std::string words[] = {"begin",
+                                 "ASM",
+                                 "End",
+                                 "implementation",
+                                 "Initialization",
+                                 "finalization",
+                                 "var",
+                                 "const",
+                                 "resourcestring",
+                                 "type",
+                                 "label",
+                                 "threadvar",
+                                 "case",
+                                 "try",
+                                 "packed",
+                                 "class",
+                                 "interface",
+                                 "record",
+                                 "object",
+                                 "dispinterface",
+                                 "constructor",
+                                 "destructor",
+                                 "procedure",
+                                 "function",
+                                 "operator",
+                                 "property",
+                                 "uses",
+                                 "Result",
+                                 "Exit",
+                                 "then",
+                                 "Writeln",
+                                 "FList",
+                                 "if",
+                                 "x",
+                                 "",
+                                 "override",
+                                 "private",
+                                 "b\xc3\xa9gin",
+                                 "_end",
+                                 "9try"};
+    for (const auto& w : words) {
+        if (IsStructureKeyword(KeywordOf(w))) {
+            EXPECT_TRUE(MayBeStructureKeyword(w)) << w;
+        }
+    }
+    // The words that no structure keyword resembles are turned away by the filter itself.
+    for (const char* w : {"Exit", "Writeln", "FList", "if", "x", "", "_end", "9try", "private"})
+        EXPECT_FALSE(MayBeStructureKeyword(w)) << w;
+}
+
 TEST(PascalKeywords, ReservedWordsIgnoreCase) {
     const struct {
         std::string word;

@@ -559,7 +559,7 @@ void TDelphiModuleExplorer::ParseField() {
     const int line = Line0(), col = TokCol(), prolog = PendingProlog();
     ReadToken();
     // Only a declaration that reads as one may have a reserved word (as FPC allows) for a name.
-    if (!CanNameField(name) && !tok_->TokenIs(":") && !tok_->TokenIs(",") && !tok_->TokenIs("="))
+    if (!tok_->TokenIs(":") && !tok_->TokenIs(",") && !tok_->TokenIs("=") && !CanNameField(name))
         Error("");
     auto* item = container_->AddNew<TFieldItem>();
     item->SetLineNr(line);

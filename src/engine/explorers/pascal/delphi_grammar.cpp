@@ -647,7 +647,13 @@ void TDelphiModuleExplorer::ParseUses() {
 
 void TDelphiModuleExplorer::ParseRoutine(TPascalKeyword kw, bool isClassMethod, int startLine,
                                          int startCol, int prolog) {
-    TNameParts parts;
+    // One vector for the headings of a whole module; a nested routine borrows an empty one.
+    TNameParts parts = std::move(spareNameParts_);
+    struct THandBack {
+        TNameParts& spare;
+        TNameParts& parts;
+        ~THandBack() { spare = std::move(parts); }
+    } handBack{spareNameParts_, parts};
     if (InStatements()) {
         nameStopAtKeywords_ = true;
         try {
@@ -865,7 +871,8 @@ void TDelphiModuleExplorer::ParseRoutineDirectives(TProcItem* item, bool atDirec
             readNext = false;
             break;
         default:
-            if (!IsExtraRoutineDirective(tok_->Token())) {
+            // The directives of other compilers are no keywords of the table.
+            if (kw != kwNone || !IsExtraRoutineDirective(tok_->Token())) {
                 item->SetHeaderEnd(endLine, endCol);
                 item->SetEnd(endLine, endCol);
                 reuse_ = true;

@@ -4,22 +4,13 @@
 #include "common/format.h"
 #include "common/text.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/explorers/pascal/link_key_groups.h"
 #include "engine/model/source_language.h"
 #include "engine/tokens/link_signature.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace wf {
-
-namespace {
-
-// Upper-cased key for case-insensitive grouping.
-std::string KeyOf(std::string_view s) {
-    return UpperCase(s);
-}
-
-} // namespace
 
 namespace {
 
@@ -85,23 +76,39 @@ std::vector<std::string> TDelphiModuleExplorer::LinkSignatures(const TProcItem& 
 
 void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
                                       std::vector<TProcItem*>& impls, TCodeItem* stubClass) {
-    // Group both sides by their match key; within a group, equal signatures link.
-    std::unordered_map<std::string, std::vector<TProcItem*>> declsByKey;
-    for (TProcItem* d : decls) declsByKey[KeyOf(d->MatchKey())].push_back(d);
-    std::unordered_map<std::string, std::vector<TProcItem*>> implsByKey;
-    std::vector<std::string> order;
-    for (TProcItem* i : impls) {
-        auto& group = implsByKey[KeyOf(i->MatchKey())];
-        if (group.empty()) order.push_back(KeyOf(i->MatchKey()));
-        group.push_back(i);
+    // Group both sides by their match key; within a group, equal signatures link. Groups are
+    // taken in the order of their first implementation; members of a group are chained in order.
+    TLinkKeyGroups keys(impls.size());
+    std::vector<int> implHead, implTail, implNext(impls.size(), -1);
+    for (size_t i = 0; i < impls.size(); ++i) {
+        const int g = keys.Add(impls[i]->MatchKey());
+        if (g == static_cast<int>(implHead.size())) {
+            implHead.push_back(static_cast<int>(i));
+            implTail.push_back(static_cast<int>(i));
+        } else {
+            implNext[static_cast<size_t>(implTail[static_cast<size_t>(g)])] = static_cast<int>(i);
+            implTail[static_cast<size_t>(g)] = static_cast<int>(i);
+        }
     }
-    for (const std::string& key : order) {
-        std::vector<TProcItem*>& group = implsByKey[key];
-        auto found = declsByKey.find(key);
-        std::vector<TProcItem*> freeDecls;
-        if (found != declsByKey.end())
-            for (TProcItem* d : found->second)
-                if (!d->ImplItem()) freeDecls.push_back(d);
+    const size_t groupCount = implHead.size();
+    std::vector<int> declHead(groupCount, -1), declTail(groupCount, -1), declNext(decls.size(), -1);
+    for (size_t d = 0; d < decls.size(); ++d) {
+        const int g = keys.Find(decls[d]->MatchKey());
+        if (g < 0) continue;
+        int& tail = declTail[static_cast<size_t>(g)];
+        (tail < 0 ? declHead[static_cast<size_t>(g)] : declNext[static_cast<size_t>(tail)]) =
+            static_cast<int>(d);
+        tail = static_cast<int>(d);
+    }
+    std::vector<TProcItem*> group, freeDecls;
+    for (size_t g = 0; g < groupCount; ++g) {
+        group.clear();
+        for (int i = implHead[g]; i >= 0; i = implNext[static_cast<size_t>(i)])
+            group.push_back(impls[static_cast<size_t>(i)]);
+        freeDecls.clear();
+        for (int d = declHead[g]; d >= 0; d = declNext[static_cast<size_t>(d)])
+            if (!decls[static_cast<size_t>(d)]->ImplItem())
+                freeDecls.push_back(decls[static_cast<size_t>(d)]);
         std::vector<TProcItem*> freeImpls;
         if (freeDecls.size() == 1 && group.size() == 1 &&
             SameSignatureText(*freeDecls[0], *group[0])) {
@@ -162,16 +169,15 @@ void TDelphiModuleExplorer::LinkModule() {
     TModuleItem* module = Module();
     if (StopAfterInterface) return;
     // Implementations by the class part of their name.
-    std::unordered_map<std::string, std::vector<TProcItem*>> implsByClass;
-    std::vector<std::string> classOrder;
+    TLinkKeyGroups classes;
+    std::vector<std::vector<TProcItem*>> implsByClass;
     std::vector<TProcItem*> routines;
     module->ForEachChild([&](TCodeItem* child) {
         if (child->Kind() == ckMethodImpl) {
             auto* impl = static_cast<TMethodImplItem*>(child);
-            std::string key = KeyOf(impl->RefBaseClass());
-            auto& list = implsByClass[key];
-            if (list.empty()) classOrder.push_back(key);
-            list.push_back(impl);
+            const int g = classes.Add(impl->RefBaseClass());
+            if (g == static_cast<int>(implsByClass.size())) implsByClass.emplace_back();
+            implsByClass[static_cast<size_t>(g)].push_back(impl);
         } else if (child->Kind() == ckProcedure) {
             routines.push_back(static_cast<TProcItem*>(child));
         }
@@ -185,18 +191,18 @@ void TDelphiModuleExplorer::LinkModule() {
                 continue;
             auto* cls = static_cast<TClassItem*>(type);
             if (cls->ForwardDecl()) continue;
-            auto found = implsByClass.find(KeyOf(cls->QualifiedKeyName()));
-            if (found == implsByClass.end() || found->second.empty()) continue;
+            const int g = classes.Find(cls->QualifiedKeyName());
+            if (g < 0 || implsByClass[static_cast<size_t>(g)].empty()) continue;
+            std::vector<TProcItem*>& impls = implsByClass[static_cast<size_t>(g)];
             std::vector<TProcItem*> decls;
             cls->ForEachChild([&](TCodeItem* c) {
                 if (c->Kind() == ckMethod) decls.push_back(static_cast<TProcItem*>(c));
             });
-            LinkGroup(decls, found->second, cls);
-            found->second.clear();
+            LinkGroup(decls, impls, cls);
+            impls.clear();
         }
         // Classes whose declaration is not in this module get a stub.
-        for (const std::string& key : classOrder) {
-            auto& impls = implsByClass[key];
+        for (auto& impls : implsByClass) {
             if (impls.empty()) continue;
             auto* first = static_cast<TMethodImplItem*>(impls.front());
             auto* stub = module->AddNew<TClassItem>();

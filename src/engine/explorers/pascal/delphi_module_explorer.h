@@ -266,6 +266,8 @@ private:
     bool recovering_ = false; // skipping the rest of a broken declaration
     bool atStepBoundary_ = false;
     bool nameStopAtKeywords_ = false;
+    // The name parts of routine headings, lent to each ParseRoutine in turn.
+    TNameParts spareNameParts_;
     // While a routine's parameter list is read: a keyword that cannot stand in it ends the list.
     bool paramsStopAtKeywords_ = false;
     // While a class's ancestors are read: a keyword where a name should be ends the list.

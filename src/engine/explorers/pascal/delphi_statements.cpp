@@ -39,7 +39,7 @@ bool TDelphiModuleExplorer::SkipPlainStatements() {
             const std::string_view word = t.Text();
             // Any word that may be a structure keyword is handed to the grammar, even after a
             // dot, where the grammar decides that it is none.
-            if (word.size() >= 3 && word.size() <= 14 && IsStructureKeyword(KeywordOf(word))) {
+            if (MayBeStructureKeyword(word) && IsStructureKeyword(KeywordOf(word))) {
                 tok_->TakeStatementToken(t);
                 keyword = true;
                 break;

@@ -117,7 +117,28 @@ struct Table {
 constexpr Table kTable;
 static_assert(kTable.MostCandidates() < kCandidates, "a cell needs a free slot as its end");
 
+struct StructureLetters {
+    uint32_t bits[kMaxKeywordLength + 1];
+    constexpr StructureLetters() : bits() {
+        for (int k = 0; k <= kLastStructureKeyword; ++k) {
+            const char* t = kKeywordTexts[k];
+            size_t n = 0;
+            while (t[n]) ++n;
+            bits[n] |= 1u << (t[0] - 'a');
+        }
+    }
+};
+
+constexpr StructureLetters kStructureLetters;
+
 } // namespace
+
+const uint32_t kStructureKeywordLetters[15] = {
+    kStructureLetters.bits[0],  kStructureLetters.bits[1],  kStructureLetters.bits[2],
+    kStructureLetters.bits[3],  kStructureLetters.bits[4],  kStructureLetters.bits[5],
+    kStructureLetters.bits[6],  kStructureLetters.bits[7],  kStructureLetters.bits[8],
+    kStructureLetters.bits[9],  kStructureLetters.bits[10], kStructureLetters.bits[11],
+    kStructureLetters.bits[12], kStructureLetters.bits[13], kStructureLetters.bits[14]};
 
 TPascalKeyword KeywordOf(std::string_view word) {
     const size_t n = word.size();

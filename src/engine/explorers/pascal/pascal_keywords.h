@@ -89,6 +89,17 @@ TPascalKeyword KeywordOf(std::string_view word);
 inline bool IsStructureKeyword(TPascalKeyword k) {
     return k >= 0 && k <= kLastStructureKeyword;
 }
+
+// Per length (up to 14), a bit for each first letter that some structure keyword has.
+extern const uint32_t kStructureKeywordLetters[15];
+
+// False when no structure keyword has the word's length and first letter, as for most words of
+// a statement; true means that KeywordOf has to decide.
+inline bool MayBeStructureKeyword(std::string_view word) {
+    if (word.size() < 3 || word.size() > 14) return false;
+    const unsigned first = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
+    return first < 26 && (kStructureKeywordLetters[word.size()] >> first & 1u);
+}
 // Keywords that never stand inside a routine's parameter list: an unclosed "(" ends before them.
 inline bool EndsParameterList(TPascalKeyword k) {
     switch (k) {
