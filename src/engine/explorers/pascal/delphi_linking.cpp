@@ -54,6 +54,13 @@ bool SameSignatureText(const TProcItem& a, const TProcItem& b) {
     return RenamesOf(a) == RenamesOf(b);
 }
 
+// With one declaration and one implementation left, the two link whatever their keys say; the
+// keys only decide whether the link deserves a note about a different parameter list. An
+// implementation that leaves out the parameters of its declaration never gets one.
+bool NeedsKeysForOnePair(const TProcItem& decl, const TProcItem& impl) {
+    return !impl.Parameters().empty() || decl.Parameters().empty();
+}
+
 bool SharesKey(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     for (const std::string& x : a)
         for (const std::string& y : b)
@@ -111,7 +118,8 @@ void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
                 freeDecls.push_back(decls[static_cast<size_t>(d)]);
         std::vector<TProcItem*> freeImpls;
         if (freeDecls.size() == 1 && group.size() == 1 &&
-            SameSignatureText(*freeDecls[0], *group[0])) {
+            (!NeedsKeysForOnePair(*freeDecls[0], *group[0]) ||
+             SameSignatureText(*freeDecls[0], *group[0]))) {
             TProcItem::Link(freeDecls[0], group[0]);
         } else if (!freeDecls.empty()) {
             std::vector<std::vector<std::string>> declSigs;
