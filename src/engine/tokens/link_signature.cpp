@@ -113,16 +113,19 @@ public:
 
     void Group(TParamKind kind, std::span<const std::string_view> names, std::string_view dataType,
                std::string_view) override {
-        std::string code;
-        AppendSignatureCode(code, lanPascal, kind, CanonicalTypeText(dataType, renames_));
-        code += '+';
-        for (size_t i = 0; i < names.size(); ++i) key_ += code;
+        type_.clear();
+        AppendCanonicalTypeText(type_, dataType, renames_);
+        code_.clear();
+        AppendSignatureCode(code_, lanPascal, kind, type_);
+        code_ += '+';
+        for (size_t i = 0; i < names.size(); ++i) key_ += code_;
     }
 
     std::string TakeKey() { return key_.empty() ? std::string("+") : std::move(key_); }
 
 private:
     const TTypeRenames& renames_;
+    std::string type_, code_; // reused from group to group
     std::string key_;
 };
 
@@ -186,7 +189,12 @@ void AddPositionalRenames(const std::vector<std::string>& names, std::string_vie
 
 std::string CanonicalTypeText(std::string_view type, const TTypeRenames& renames) {
     std::string out;
-    out.reserve(type.size());
+    AppendCanonicalTypeText(out, type, renames);
+    return out;
+}
+
+void AppendCanonicalTypeText(std::string& out, std::string_view type, const TTypeRenames& renames) {
+    out.reserve(out.size() + type.size());
     for (size_t i = 0; i < type.size();) {
         if (!IsNameStart(type[i])) {
             out += type[i++];
@@ -213,7 +221,6 @@ std::string CanonicalTypeText(std::string_view type, const TTypeRenames& renames
         if (!renamed) out += UsualTypeName(name);
         i = j;
     }
-    return out;
 }
 
 bool HasConditionalDirective(std::string_view text) {
@@ -225,7 +232,24 @@ bool HasConditionalDirective(std::string_view text) {
     return false;
 }
 
+namespace {
+
+// True when the text holds a comment or directive that a reading would have to take out.
+bool HasCommentOrDirective(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{') return true;
+        if ((c == '(' || c == '/') && i + 1 < text.size() && text[i + 1] == (c == '(' ? '*' : '/'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::vector<std::string> LinkSignatureKeys(std::string_view params, const TTypeRenames& renames) {
+    // Most lists hold no comments: their reading is the text itself.
+    if (!HasCommentOrDirective(params)) return {KeyOf(params, renames)};
     if (!HasConditionalDirective(params)) return {KeyOf(Reading(params, TBranches::All), renames)};
     std::vector<std::string> keys{KeyOf(Reading(params, TBranches::First), renames)};
     std::string other = KeyOf(Reading(params, TBranches::Alternatives), renames);

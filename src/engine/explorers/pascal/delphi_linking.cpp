@@ -71,7 +71,7 @@ bool SharesKey(const std::vector<std::string>& a, const std::vector<std::string>
 } // namespace
 
 std::vector<std::string> TDelphiModuleExplorer::LinkSignatures(const TProcItem& item) {
-    const TTypeRenames renames = RenamesOf(item);
+    const TTypeRenames renames = HasTypeParams(item) ? RenamesOf(item) : TTypeRenames();
     std::vector<std::string> keys = LinkSignatureKeys(item.Parameters(), renames);
     if (item.MethodKind() == mkOperator)
         for (std::string& key : keys) {
