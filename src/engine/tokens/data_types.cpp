@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "engine/tokens/code_compare.h"
 
+#include <algorithm>
 #include <array>
 
 namespace wf {
@@ -95,7 +96,14 @@ TDataType DataTypeOf(TSourceLanguageKind language, std::string_view typeName) {
 }
 
 void AppendTypeCode(std::string& out, TSourceLanguageKind language, std::string_view typeName) {
-    std::string compressed = CompressCode(typeName, language);
+    // Most type names hold no blanks and are their own compressed form.
+    std::string storage;
+    std::string_view compressed = typeName;
+    if (std::any_of(typeName.begin(), typeName.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 32; })) {
+        storage = CompressCode(typeName, language);
+        compressed = storage;
+    }
     TDataType type = DataTypeOf(language, compressed);
     out += DataTypeCode(type);
     if (type == dtUser) out += compressed;

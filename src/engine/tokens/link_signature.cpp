@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "engine/tokens/param_list.h"
 #include "engine/tokens/param_parsers.h"
+#include "engine/tokens/same_keyword.h"
 
 #include <cctype>
 
@@ -29,7 +30,7 @@ std::string_view UsualTypeName(std::string_view name) {
         {"LongWord", "Cardinal"},
     };
     for (const auto& [alias, usual] : kAliases)
-        if (SameText(name, alias)) return usual;
+        if (SameAsciiWord(name, alias)) return usual;
     return name;
 }
 

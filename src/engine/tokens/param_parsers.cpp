@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "engine/tokens/csharp_tokenizer.h"
 #include "engine/tokens/pascal_tokenizer.h"
+#include "engine/tokens/same_keyword.h"
 
 #include <array>
 #include <vector>
@@ -89,9 +90,9 @@ std::string_view RawSlice(std::string_view text, size_t from, size_t to, std::st
 
 TParamKind PascalKeywordKind(std::string_view ident) {
     if (ident.size() < 3) return pkDefault;
-    if (SameText(ident, "const")) return pkConst;
-    if (SameText(ident, "var")) return pkVar;
-    if (SameText(ident, "out")) return pkOut;
+    if (SameAsciiWord(ident, "const")) return pkConst;
+    if (SameAsciiWord(ident, "var")) return pkVar;
+    if (SameAsciiWord(ident, "out")) return pkOut;
     return pkDefault;
 }
 
