@@ -2,9 +2,9 @@
 
 #include "common/exceptions.h"
 #include "common/text.h"
+#include "common/utf8.h"
 #include "engine/tokens/param_list.h"
 #include "engine/tokens/param_parsers.h"
-#include "engine/tokens/same_keyword.h"
 
 #include <cctype>
 
@@ -29,8 +29,10 @@ std::string_view UsualTypeName(std::string_view name) {
         {"LongInt", "Integer"},
         {"LongWord", "Cardinal"},
     };
+    // Only a non-ASCII name can fold equal to an alias of another length.
+    const bool ascii = utf8::IsAscii(name);
     for (const auto& [alias, usual] : kAliases)
-        if (SameAsciiWord(name, alias)) return usual;
+        if ((name.size() == alias.size() || !ascii) && SameText(name, alias)) return usual;
     return name;
 }
 

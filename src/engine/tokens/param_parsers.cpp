@@ -6,6 +6,7 @@
 #include "engine/tokens/pascal_tokenizer.h"
 #include "engine/tokens/same_keyword.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -77,7 +78,8 @@ private:
 std::string_view RawSlice(std::string_view text, size_t from, size_t to, std::string& storage) {
     if (from >= to) return {};
     std::string_view slice = text.substr(from, to - from);
-    if (slice.find_first_of("\r\n") == std::string_view::npos) return TrimView(slice);
+    if (std::none_of(slice.begin(), slice.end(), [](char c) { return c == '\r' || c == '\n'; }))
+        return TrimView(slice);
     storage.clear();
     for (const std::string& line : SplitLines(slice)) {
         std::string_view trimmed = TrimView(line);

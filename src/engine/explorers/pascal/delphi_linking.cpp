@@ -122,14 +122,20 @@ void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
              SameSignatureText(*freeDecls[0], *group[0]))) {
             TProcItem::Link(freeDecls[0], group[0]);
         } else if (!freeDecls.empty()) {
-            std::vector<std::vector<std::string>> declSigs;
-            declSigs.reserve(freeDecls.size());
-            for (TProcItem* d : freeDecls) declSigs.push_back(LinkSignatures(*d));
+            // Keys are made only when asked for: headings written alike share them anyway.
+            // Every heading has at least one key, so an empty list is one not made yet.
+            std::vector<std::vector<std::string>> declSigs(freeDecls.size());
             for (TProcItem* impl : group) {
-                const std::vector<std::string> sigs = LinkSignatures(*impl);
+                std::vector<std::string> sigs;
+                auto matches = [&](size_t k) {
+                    if (SameSignatureText(*freeDecls[k], *impl)) return true;
+                    if (declSigs[k].empty()) declSigs[k] = LinkSignatures(*freeDecls[k]);
+                    if (sigs.empty()) sigs = LinkSignatures(*impl);
+                    return SharesKey(declSigs[k], sigs);
+                };
                 bool linked = false;
                 for (size_t k = 0; k < freeDecls.size(); ++k) {
-                    if (freeDecls[k] && SharesKey(declSigs[k], sigs)) {
+                    if (freeDecls[k] && matches(k)) {
                         TProcItem::Link(freeDecls[k], impl);
                         freeDecls[k] = nullptr;
                         linked = true;
