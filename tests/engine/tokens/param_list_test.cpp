@@ -4,10 +4,12 @@
 #include "engine/tokens/data_types.h"
 #include "engine/tokens/link_signature.h"
 #include "engine/tokens/param_parsers.h"
+#include "engine/tokens/same_keyword.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace wf {
 namespace {
@@ -319,6 +321,34 @@ TEST(LinkSignature, CanonicalTypeTextDropsUnitsAndUsesUsualNames) {
     EXPECT_EQ(CanonicalTypeText("System.Generics.Collections.TList<x>", renames), "TList<__C0>");
     EXPECT_EQ(CanonicalTypeText("array of IUnknown", renames), "array of IInterface");
     EXPECT_EQ(CanonicalTypeText("TXY", renames), "TXY");
+}
+
+TEST(LinkSignature, KeysOfTheSameListWithAndWithoutComments) {
+    const TTypeRenames none;
+    const std::vector<std::string> plain = LinkSignatureKeys("A, B: Integer; var S: string", none);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_FALSE(plain[0].empty());
+    const char* const commented[] = {
+        "A, B: Integer { two }; var S: string",
+        "A, B: Integer (* two *); var S: string",
+        "A, B: Integer; // two\nvar S: string",
+        "A, B: Integer;\r\n  var S: string",
+    };
+    for (const char* text : commented) EXPECT_EQ(LinkSignatureKeys(text, none), plain) << text;
+    // A comment sign inside a string is no comment.
+    EXPECT_EQ(LinkSignatureKeys("const S: string = '{'", none),
+              LinkSignatureKeys("const S: string = 'x'", none));
+    EXPECT_EQ(LinkSignatureKeys("A: Integer{$IFDEF X}; B: Integer{$ENDIF}", none).size(), 2u);
+    EXPECT_EQ(LinkSignatureKeys("A: Integer)", none), std::vector<std::string>{""});
+}
+
+TEST(SameAsciiWord, ComparesWithoutCaseAndTurnsDownOtherLengths) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"CONST", "const", true},     {"Var", "var", true},         {"cons", "const", false},
+        {"constant", "const", false}, {"v\xC3\xA4r", "var", false}, {"", "var", false},
+    };
+    for (const auto& [word, ascii, same] : cases)
+        EXPECT_EQ(SameAsciiWord(word, ascii), same) << word;
 }
 
 } // namespace
