@@ -87,6 +87,8 @@ void TDelphiModuleExplorer::LinkGroup(std::vector<TProcItem*>& decls,
     // taken in the order of their first implementation; members of a group are chained in order.
     TLinkKeyGroups keys(impls.size());
     std::vector<int> implHead, implTail, implNext(impls.size(), -1);
+    implHead.reserve(impls.size());
+    implTail.reserve(impls.size());
     for (size_t i = 0; i < impls.size(); ++i) {
         const int g = keys.Add(impls[i]->MatchKey());
         if (g == static_cast<int>(implHead.size())) {
