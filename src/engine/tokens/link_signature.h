@@ -25,6 +25,7 @@ void AddPositionalRenames(const std::vector<std::string>& names, std::string_vie
 // The type text with every dotted name reduced to its last part, type parameters renamed and
 // System's alternative names replaced by their usual ones.
 std::string CanonicalTypeText(std::string_view type, const TTypeRenames& renames);
+// The same, appended to `out`.
 void AppendCanonicalTypeText(std::string& out, std::string_view type, const TTypeRenames& renames);
 
 // True when the text holds a conditional directive ({$IFDEF}, {$ELSE}, {$ENDIF} ...).
