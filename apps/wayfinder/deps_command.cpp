@@ -187,13 +187,7 @@ int RunDeps(const DepsOptions& o, std::ostream& out, std::ostream& err) {
     const unsigned jobs = o.jobs ? o.jobs : DefaultJobCount();
     analyzer.RunOrdered = [jobs](size_t count, const std::function<void(size_t)>& read,
                                  const std::function<void(size_t)>& take) {
-        RunOrdered<bool>(
-            count, jobs,
-            [&](size_t i) {
-                read(i);
-                return true;
-            },
-            [&](size_t i, bool&) { take(i); });
+        RunOrderedSteps(count, jobs, read, take);
     };
 
     if (o.progress) {

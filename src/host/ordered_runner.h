@@ -137,4 +137,17 @@ void RunOrdered(size_t count, unsigned jobs, const std::function<Result(size_t)>
     finish();
 }
 
+// RunOrdered for steps without a result: `read(i)` on any thread, `take(i)` on the calling thread
+// in the order of i.
+inline void RunOrderedSteps(size_t count, unsigned jobs, const std::function<void(size_t)>& read,
+                            const std::function<void(size_t)>& take) {
+    RunOrdered<bool>(
+        count, jobs,
+        [&](size_t i) {
+            read(i);
+            return true;
+        },
+        [&](size_t i, bool&) { take(i); });
+}
+
 } // namespace wf

@@ -34,13 +34,7 @@ std::string Analyze(const std::string& root, const std::string& searchPath, unsi
     if (jobs > 1)
         a.RunOrdered = [jobs](size_t count, const std::function<void(size_t)>& read,
                               const std::function<void(size_t)>& take) {
-            RunOrdered<bool>(
-                count, jobs,
-                [&](size_t i) {
-                    read(i);
-                    return true;
-                },
-                [&](size_t i, bool&) { take(i); });
+            RunOrderedSteps(count, jobs, read, take);
         };
     a.Analyze();
     return Summary(a);
@@ -67,8 +61,8 @@ TEST(ParallelDeps, UnitsReadOnManyThreadsAsOnOne) {
             const std::string file = u % 3 == 0 ? "u" + name.substr(1) : name;
             folder.Write(
                 dir + file + ".pas",
-                "unit " + name + ";\ninterface\n{$I common.inc}{$I Pieces/Piece.inc}\nuses " + next +
-                    ", Shared" + (u % 4 == 0 ? ", Missing" + std::to_string(u) : "") +
+                "unit " + name + ";\ninterface\n{$I common.inc}{$I Pieces/Piece.inc}\nuses " +
+                    next + ", Shared" + (u % 4 == 0 ? ", Missing" + std::to_string(u) : "") +
                     ";\nimplementation\n{$I " + (u % 2 ? "impl.inc" : "absent.inc") + "}\nend.\n");
         }
         folder.Write(dir + "pieces/piece.inc", "{ first read by whichever thread needs it }");
