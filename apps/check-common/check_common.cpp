@@ -29,6 +29,12 @@ std::vector<std::string> PascalFiles(int folderCount, char** folders) {
 std::vector<std::string> PascalFiles(const std::vector<std::string>& folders) {
     std::vector<std::string> files;
     for (size_t a = 0; a < folders.size(); ++a) {
+        // A unit named on its own is checked as if its folder held only it.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(folders[a], error)) {
+            if (IsUnitFile(folders[a])) files.push_back(folders[a]);
+            continue;
+        }
         TFolderFiles found = FilesBelow(folders[a], IsUnitFile);
         for (const std::string& e : found.Errors) std::cerr << e << "\n";
         files.insert(files.end(), found.Files.begin(), found.Files.end());

@@ -28,7 +28,8 @@ bool CheckUnits(int argc, char** argv, const char* name,
 bool ParseArguments(int argc, char** argv, const char* name, std::vector<std::string>& folders,
                     unsigned& jobs);
 
-// Every ".pas" and ".pp" file below the folders, sorted; unreadable folders are passed over.
+// Every ".pas" and ".pp" file below the folders, sorted, and the units among the other names
+// that are files; unreadable folders are passed over.
 std::vector<std::string> PascalFiles(const std::vector<std::string>& folders);
 
 // Like CheckUnits, on `-j N` threads: `check` makes one unit's result on a worker (given the
