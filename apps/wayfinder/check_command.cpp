@@ -12,7 +12,6 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace wf::cli {
 
@@ -28,11 +27,7 @@ struct TUnitReport {
 TUnitReport CheckUnit(const std::string& file, uint8_t shownSeverity) {
     TUnitReport report;
     TParsedFile parsed;
-    std::ostringstream err;
-    if (!ParseFile(file, parsed, err)) {
-        report.Err = err.str();
-        return report;
-    }
+    if (!ParseFile(file, parsed, report.Err)) return report;
     for (const TMessageDetails& m : parsed.Explorer.Messages().MessageList()) {
         const uint8_t severity = std::min<uint8_t>(m.Severity, msHint);
         ++report.Counts[severity];

@@ -15,7 +15,6 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <sstream>
 
 namespace wf::cli {
 
@@ -37,11 +36,7 @@ struct TSortingReport {
 TSortingReport CheckFile(const std::string& file) {
     TSortingReport report;
     TParsedFile parsed;
-    std::ostringstream err;
-    if (!ParseFile(file, parsed, err)) {
-        report.Err = err.str();
-        return report;
-    }
+    if (!ParseFile(file, parsed, report.Err)) return report;
     auto module = parsed.Explorer.TakeModule();
     TMessagesItem hints;
     TSortingHintsExtractor extractor(PascalSortingOptions());

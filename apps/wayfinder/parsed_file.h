@@ -21,5 +21,7 @@ bool CheckPascalFileName(const std::string& file, std::ostream& err);
 // False (with the message written) when the file is not a Pascal source by its name, cannot be
 // read or is not text (a file with NUL bytes is binary).
 bool ParseFile(const std::string& file, TParsedFile& parsed, std::ostream& err);
+// The same with the message (a whole line) in `error`, for the workers of a run over many files.
+bool ParseFile(const std::string& file, TParsedFile& parsed, std::string& error);
 
 } // namespace wf::cli

@@ -4,15 +4,13 @@
 #include "common/text.h"
 #include "engine/explorers/explorer_registry.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sys/stat.h>
 
 namespace wf::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void AddFolder(const std::string& folder, TUnitFiles& units) {
     TFolderFiles found = FilesBelow(folder, [](const std::string& path) {
@@ -24,9 +22,15 @@ void AddFolder(const std::string& folder, TUnitFiles& units) {
                         std::make_move_iterator(found.Errors.end()));
 }
 
+bool IsFolder(const std::string& name) {
+    // A plain stat: a list names thousands of files, and a path object for each costs more than
+    // the question.
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void AddName(const std::string& name, TUnitFiles& units) {
-    std::error_code ec;
-    if (fs::is_directory(name, ec))
+    if (IsFolder(name))
         AddFolder(name, units);
     else
         units.Files.push_back(name); // a file that cannot be read is reported when it is read

@@ -186,7 +186,8 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
         return false;
     }
     // Read straight into the string; a file that grows meanwhile is read to its new end.
-    size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    const bool regular = S_ISREG(st.st_mode);
     bytes.resize(size + 1);
     size_t done = 0;
     for (;;) {
@@ -200,6 +201,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);
+        // A regular file that stopped short of the byte past its size is at its end: asking
+        // again only to hear so would be one more system call per file.
+        if (regular && done == size) break;
     }
     bytes.resize(done);
     ::close(fd);

@@ -52,15 +52,45 @@ size_t IndexOfOffset(std::string_view s, size_t offset) {
     return n;
 }
 
-bool IsAscii(std::string_view s) {
+namespace {
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+uint64_t Load8(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+uint32_t Load4(const char* p) {
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+// The length of the ASCII run that `p` starts with, or a little less: it stops at the start of
+// the eight-byte word that holds the first other byte.
+size_t AsciiRun(const char* p, size_t n) {
     size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        if (word & 0x8080808080808080ull) return false;
-    }
-    for (; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    // Four words a step: a source file is mostly ASCII, and this is the whole cost of reading it.
+    for (; i + 32 <= n; i += 32)
+        if ((Load8(p + i) | Load8(p + i + 8) | Load8(p + i + 16) | Load8(p + i + 24)) & kHighBits)
+            break;
+    for (; i + 8 <= n; i += 8)
+        if (Load8(p + i) & kHighBits) break;
+    return i;
+}
+
+} // namespace
+
+bool IsAscii(std::string_view s) {
+    const char* p = s.data();
+    const size_t n = s.size();
+    // Short texts (a line, a name) are read in one or two loads that may overlap.
+    if (n >= 8) return AsciiRun(p, n) + 8 > n && !(Load8(p + n - 8) & kHighBits);
+    if (n >= 4) return !((Load4(p) | Load4(p + n - 4)) & 0x80808080u);
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
 
@@ -68,13 +98,7 @@ bool IsValid(std::string_view s) {
     size_t i = 0;
     const size_t n = s.size();
     while (i < n) {
-        // Runs of ASCII are checked eight bytes at a time.
-        while (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, s.data() + i, 8);
-            if (word & 0x8080808080808080ull) break;
-            i += 8;
-        }
+        i += AsciiRun(s.data() + i, n - i);
         if (i >= n) break;
         auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
@@ -82,10 +106,10 @@ bool IsValid(std::string_view s) {
             continue;
         }
         utf8proc_int32_t cp = 0;
-        auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
-                                  static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
-        if (n <= 0) return false;
-        i += static_cast<size_t>(n);
+        auto len = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
+                                    static_cast<utf8proc_ssize_t>(n - i), &cp);
+        if (len <= 0) return false;
+        i += static_cast<size_t>(len);
     }
     return true;
 }

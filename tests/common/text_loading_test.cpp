@@ -54,6 +54,29 @@ TEST(TextLoading, MissingFileGivesReasonAndAtomicWriteReplaces) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
+TEST(TextLoading, ReadsEveryByteOfFilesOfAnySize) {
+    test::TTempFolder folder("read-sizes");
+    for (size_t size : {0, 1, 4095, 4096, 4097, 100000, (1 << 20) + 3}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 23);
+        const std::string path = folder.Path() + "/f" + std::to_string(size);
+        std::ofstream(path, std::ios::binary) << bytes;
+        std::string read, error;
+        ASSERT_TRUE(ReadFileBytes(path, read, error)) << error;
+        EXPECT_EQ(read, bytes) << size;
+    }
+}
+
+TEST(TextLoading, ReadsFilesWhoseSizeIsNotKnownBeforehandAndRefusesFolders) {
+    // The system's files report no size, yet have text: read to the end all the same.
+    std::string read, error;
+    ASSERT_TRUE(ReadFileBytes("/proc/self/status", read, error)) << error;
+    EXPECT_EQ(read.rfind("Name:", 0), 0u) << read;
+    EXPECT_EQ(read.back(), '\n');
+    EXPECT_FALSE(ReadFileBytes("/", read, error));
+    EXPECT_EQ(error, "Is a directory");
+}
+
 TEST(TextLoading, EncodesBackToTheBytesThatWereRead) {
     const std::string inputs[] = {
         "unit A;",
