@@ -3,9 +3,11 @@
 #include "diagnostics.h"
 
 #include "common/format.h"
+#include "common/utf8.h"
 #include "engine/model/proc_items.h"
 
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 namespace wf::cli {
@@ -80,56 +82,123 @@ std::string DeclarationText(const TCodeItem& item) {
     return decl;
 }
 
+// Appends `text` as a JSON string, escaped as nlohmann's dump() does it (so the output stays
+// byte for byte what it was): the two-letter escapes, \u00xx for the other control characters,
+// everything else as it stands. Text that is not UTF-8 goes to the library, which reports it.
+void AppendJsonString(std::string& out, std::string_view text) {
+    if (!utf8::IsAscii(text) && !utf8::IsValid(text)) {
+        out += nlohmann::ordered_json(std::string(text)).dump();
+        return;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    size_t plain = 0; // start of the run not yet appended
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        out += '\\';
+        switch (c) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '\b': out += 'b'; break;
+        case '\f': out += 'f'; break;
+        case '\n': out += 'n'; break;
+        case '\r': out += 'r'; break;
+        case '\t': out += 't'; break;
+        default:
+            out += "u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    out.append(text, plain);
+    out += '"';
+}
+
+void AppendJsonNumber(std::string& out, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// Builds the JSON in a buffer that goes to the stream a block at a time: a stream call per
+// token costs more than making the token, and a large unit must not be held whole.
 struct TJsonWriter {
     std::ostream& Out;
     bool LfText;
     const TItemEndFinder& Ends;
+    std::string Buf;
+
+    static constexpr size_t kBlock = 64 * 1024;
+
+    ~TJsonWriter() { Flush(); }
+    void Flush() {
+        Out.write(Buf.data(), std::streamsize(Buf.size()));
+        Buf.clear();
+    }
+    void FlushIfFull() {
+        if (Buf.size() >= kBlock) Flush();
+    }
 
     void Indent(int level) {
-        Out << '\n';
-        for (int i = std::min(level, kMaxIndentLevel); i > 0; --i) Out << "  ";
+        Buf += '\n';
+        Buf.append(size_t(std::min(level, kMaxIndentLevel)) * 2, ' ');
     }
     // Texts are given with the file's own line ends.
-    std::string Text(std::string text) const {
-        if (!LfText) return text;
+    void Text(std::string_view text) {
+        if (!LfText || text.find('\r') == std::string_view::npos) {
+            AppendJsonString(Buf, text);
+            return;
+        }
         std::string out;
         out.reserve(text.size());
         for (size_t i = 0; i < text.size(); ++i)
             if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-        return out;
+        AppendJsonString(Buf, out);
     }
     void Key(int level, bool& first, const char* key) {
-        if (!first) Out << ',';
+        if (!first) Buf += ',';
         first = false;
         Indent(level);
-        Out << nlohmann::ordered_json(key).dump() << ": ";
+        AppendJsonString(Buf, key);
+        Buf += ": ";
     }
-    template <class T> void Field(int level, bool& first, const char* key, const T& value) {
+    void Field(int level, bool& first, const char* key, std::string_view value) {
         Key(level, first, key);
-        Out << nlohmann::ordered_json(value).dump();
+        AppendJsonString(Buf, value);
+    }
+    void TextField(int level, bool& first, const char* key, std::string_view value) {
+        Key(level, first, key);
+        Text(value);
+    }
+    void Field(int level, bool& first, const char* key, long long value) {
+        Key(level, first, key);
+        AppendJsonNumber(Buf, value);
     }
     void Link(int level, bool& first, const char* key, const TProcItem* p) {
         Key(level, first, key);
         if (!p) {
-            Out << "null";
+            Buf += "null";
             return;
         }
         bool inner = true;
-        Out << '{';
-        Field(level + 1, inner, "name", Text(p->QualifiedName()));
+        Buf += '{';
+        TextField(level + 1, inner, "name", p->QualifiedName());
         Field(level + 1, inner, "line", p->LineNr() < 0 ? -1 : p->LineNr() + 1);
         Field(level + 1, inner, "col", p->ItemStartPos());
         Indent(level);
-        Out << '}';
+        Buf += '}';
     }
     void Item(const TCodeItem& item, int level) {
         bool first = true;
-        Out << '{';
+        Buf += '{';
         const int in = level + 1;
         Field(in, first, "kind", KindText(item.Kind()));
-        Field(in, first, "name", Text(item.Name()));
-        Field(in, first, "visibility", std::string(VisibilityText(item.Visibility())));
-        Field(in, first, "declaration", Text(DeclarationText(item)));
+        TextField(in, first, "name", item.Name());
+        Field(in, first, "visibility", VisibilityText(item.Visibility()));
+        TextField(in, first, "declaration", DeclarationText(item));
         Field(in, first, "line", item.LineNr() < 0 ? -1 : item.LineNr() + 1);
         Field(in, first, "col", item.ItemStartPos());
         const TTextPoint end = Ends.LastCharacter(item);
@@ -144,31 +213,32 @@ struct TJsonWriter {
         item.WriteProperties(props);
         Key(in, first, "properties");
         if (props.empty())
-            Out << "{}";
+            Buf += "{}";
         else {
             bool inner = true;
-            Out << '{';
-            for (auto& [name, value] : props) Field(in + 1, inner, name.c_str(), Text(value));
+            Buf += '{';
+            for (auto& [name, value] : props) TextField(in + 1, inner, name.c_str(), value);
             Indent(in);
-            Out << '}';
+            Buf += '}';
         }
         Key(in, first, "children");
         if (!item.ChildCount())
-            Out << "[]";
+            Buf += "[]";
         else {
-            Out << '[';
+            Buf += '[';
             bool firstChild = true;
             item.ForEachChild([&](const TCodeItem* c) {
-                if (!firstChild) Out << ',';
+                if (!firstChild) Buf += ',';
                 firstChild = false;
                 Indent(in + 1);
                 Item(*c, in + 1);
+                FlushIfFull();
             });
             Indent(in);
-            Out << ']';
+            Buf += ']';
         }
         Indent(level);
-        Out << '}';
+        Buf += '}';
     }
 };
 
@@ -185,37 +255,39 @@ std::string DumpModelText(const TModuleItem& module, const TMessagesItem& messag
 void WriteModelJson(std::ostream& out, const std::string& file, std::string_view encoding,
                     const TModuleItem& module, const TMessagesItem& messages, bool lfText,
                     const TItemEndFinder& ends) {
-    TJsonWriter w{out, lfText, ends};
+    TJsonWriter w{out, lfText, ends, {}};
+    w.Buf.reserve(TJsonWriter::kBlock + 4096);
     bool first = true;
-    out << "  {";
+    w.Buf += "  {";
     w.Field(2, first, "file", file);
-    w.Field(2, first, "encoding", std::string(encoding));
+    w.Field(2, first, "encoding", encoding);
     w.Key(2, first, "module");
     w.Item(module, 2);
     w.Key(2, first, "messages");
     if (messages.MessageList().empty())
-        out << "[]";
+        w.Buf += "[]";
     else {
-        out << '[';
+        w.Buf += '[';
         bool firstMessage = true;
         for (const auto& m : messages.MessageList()) {
-            if (!firstMessage) out << ',';
+            if (!firstMessage) w.Buf += ',';
             firstMessage = false;
             w.Indent(3);
             bool inner = true;
-            out << '{';
+            w.Buf += '{';
             w.Field(4, inner, "text", m.Text);
             w.Field(4, inner, "line", m.Line);
             w.Field(4, inner, "col", m.Col);
-            w.Field(4, inner, "severity", std::string(SeverityText(m.Severity)));
+            w.Field(4, inner, "severity", SeverityText(m.Severity));
             w.Indent(3);
-            out << '}';
+            w.Buf += '}';
+            w.FlushIfFull();
         }
         w.Indent(2);
-        out << ']';
+        w.Buf += ']';
     }
     w.Indent(1);
-    out << '}';
+    w.Buf += '}';
 }
 
 } // namespace wf::cli

@@ -111,6 +111,37 @@ TEST(OutlineCommand, EndColumnsCountCharactersWhateverTheLineBreaks) {
     }
 }
 
+TEST(OutlineCommand, JsonTextsAreEscapedAsTheJsonLibraryWritesThem) {
+    // Quotes, backslashes, a tab and other control characters, DEL, and text that is not ASCII
+    // (up to four bytes a character), in a name-less declaration and in a property.
+    test::TTempFolder folder("outline");
+    const std::string path =
+        folder.Write("Escapes.pas", "unit Escapes;\ninterface\nconst\n"
+                                    "  S = 'say \"hi\" C:\\dir\t\x01\x1f\x7f Gr\xC3\xBC\xC3\x9F"
+                                    "e \xE2\x82\xAC\xF0\x9F\x98\x80';\n"
+                                    "implementation\nend.\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(OutlineFiles({path}, true, out, err), 0) << err.str();
+    const std::string raw = out.str();
+    const nlohmann::json all = nlohmann::json::parse(raw);
+    std::vector<const nlohmann::json*> pending{&all[0]["module"]};
+    int texts = 0;
+    while (!pending.empty()) {
+        const nlohmann::json& item = *pending.back();
+        pending.pop_back();
+        for (const char* key : {"name", "declaration"}) {
+            const std::string text = item[key];
+            if (text.find('\x01') == std::string::npos) continue;
+            ++texts;
+            EXPECT_NE(text.find("\"hi\" C:\\dir\t\x01\x1f\x7f Gr\xC3\xBC"), std::string::npos);
+            // Written byte for byte as the library writes the same text.
+            EXPECT_NE(raw.find(nlohmann::json(text).dump()), std::string::npos) << text;
+        }
+        for (const auto& c : item["children"]) pending.push_back(&c);
+    }
+    EXPECT_GT(texts, 0) << raw;
+}
+
 TEST(OutlineCommand, UnreadableFileGivesOneLineAndExitOne) {
     std::ostringstream out, err;
     EXPECT_EQ(OutlineFiles({"/nonexistent/Missing.pas", kSample}, false, out, err), 1);
