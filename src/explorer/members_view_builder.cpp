@@ -292,24 +292,28 @@ void TPascalMembersViewBuilder::GroupDispatchMethods() {
 }
 
 void TPascalMembersViewBuilder::InsertLocalProcedures() {
+    // The rows are copied once with each routine's local routines after it: inserting them in
+    // place would move every later row for every routine that has some.
     auto& rows = cache_.Records();
-    for (size_t i = rows.size(); i-- > 0;) {
-        TCodeItem* item = rows[i].Item;
+    std::vector<TDisplayRecord> out;
+    out.reserve(rows.size());
+    std::vector<TCodeItem*> locals;
+    for (TDisplayRecord& row : rows) {
+        TCodeItem* item = row.Item;
+        out.push_back(std::move(row));
         if (!item || (item->Kind() != ckMethod && item->Kind() != ckProcedure)) continue;
-        std::vector<TCodeItem*> locals;
+        locals.clear();
         CollectLocalProcedures(*item, locals);
-        std::vector<TDisplayRecord> inserted;
         for (TCodeItem* local : locals) {
             TDisplayCache one;
             TDisplayRecord& r = one.Add(local);
             r.ImageIndex = RowImage(*local);
             r.VisibilityImageIndex = RowStateImage(*local);
             r.Indented = true;
-            inserted.push_back(std::move(r));
+            out.push_back(std::move(r));
         }
-        rows.insert(rows.begin() + long(i) + 1, std::make_move_iterator(inserted.begin()),
-                    std::make_move_iterator(inserted.end()));
     }
+    rows = std::move(out);
 }
 
 } // namespace wf

@@ -1,11 +1,15 @@
 #include "editing/pascal/sorting/sort_order.h"
 
 #include "common/text.h"
+#include "common/utf8.h"
 #include "engine/model/member_items.h"
 #include "engine/model/proc_items.h"
 #include "engine/model/type_items.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace wf {
 
@@ -71,20 +75,78 @@ int SortKindWeight(const TCodeItem& item, TDetailsSortOptions options) {
     return 8;
 }
 
+namespace {
+
+// Calls `found` for every method of `methods` whose name SameText-equals an accessor name. A small
+// class is scanned per name; a large one (hundreds of properties and methods) gets its ASCII
+// names grouped by their lower-case form once, so that it is not scanned per property. The rare
+// other names are compared one by one, as SameText compares them.
+class TMethodsByName {
+public:
+    explicit TMethodsByName(std::vector<TCodeItem*> methods, size_t lookups)
+        : methods_(std::move(methods)) {
+        if (methods_.size() * lookups <= kScanLimit) return;
+        grouped_ = true;
+        for (TCodeItem* m : methods_) {
+            if (utf8::IsAscii(m->Name()))
+                ascii_[Lower(m->Name())].push_back(m);
+            else
+                other_.push_back(m);
+        }
+    }
+
+    template <class Found> void ForEachNamed(std::string_view name, const Found& found) {
+        if (!grouped_ || !utf8::IsAscii(name)) {
+            // Folding may make a name outside ASCII equal to an ASCII one.
+            for (TCodeItem* m : methods_)
+                if (SameText(m->Name(), name)) found(m);
+            return;
+        }
+        if (auto it = ascii_.find(Lower(name)); it != ascii_.end())
+            for (TCodeItem* m : it->second) found(m);
+        for (TCodeItem* m : other_)
+            if (SameText(m->Name(), name)) found(m);
+    }
+
+private:
+    static constexpr size_t kScanLimit = 4096;
+
+    const std::string& Lower(std::string_view name) {
+        key_.assign(name);
+        for (char& c : key_) c = AsciiLower(c);
+        return key_;
+    }
+
+    std::vector<TCodeItem*> methods_;
+    bool grouped_ = false;
+    std::unordered_map<std::string, std::vector<TCodeItem*>> ascii_;
+    std::vector<TCodeItem*> other_;
+    std::string key_;
+};
+
+} // namespace
+
 void LinkAccessMethods(TClassItem& cls) {
+    std::vector<TPropertyItem*> props;
+    std::vector<TCodeItem*> methods;
     cls.ForEachChild([&](TCodeItem* child) {
-        auto* prop = dynamic_cast<TPropertyItem*>(child);
-        if (!prop) return;
-        auto link = [&](std::string_view accessor, bool writer) {
-            if (accessor.empty()) return;
-            cls.ForEachChild([&](TCodeItem* m) {
-                if (m->Kind() == ckMethod && SameText(m->Name(), accessor))
-                    m->SetPropRef(TPropertyLink{prop, rwMethod, writer});
-            });
-        };
-        link(prop->ReadSpec(), false);
-        link(prop->WriteSpec(), true);
+        if (child->Kind() == ckMethod)
+            methods.push_back(child);
+        else if (auto* prop = dynamic_cast<TPropertyItem*>(child))
+            props.push_back(prop);
     });
+    if (props.empty() || methods.empty()) return;
+    TMethodsByName byName(std::move(methods), 2 * props.size());
+    // Later properties win, and a property's writer over its reader, as in the code's order.
+    for (TPropertyItem* prop : props) {
+        for (const bool writer : {false, true}) {
+            const std::string_view accessor = writer ? prop->WriteSpec() : prop->ReadSpec();
+            if (accessor.empty()) continue;
+            byName.ForEachNamed(accessor, [&](TCodeItem* m) {
+                m->SetPropRef(TPropertyLink{prop, rwMethod, writer});
+            });
+        }
+    }
 }
 
 int CompareAccessMethods(const TCodeItem& a, const TCodeItem& b) {

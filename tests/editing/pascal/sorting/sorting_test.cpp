@@ -13,6 +13,7 @@
 #include "engine/model/type_items.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace wf {
 namespace {
@@ -114,6 +115,41 @@ TEST(SortComparator, ModesWeightsAndDetailOptions) {
     EXPECT_EQ(u.Order("TFoo", moName),
               (Names{"Apply", "Create", "Destroy", "FCount", "FValue", "GetValue", "Max",
                      "SetValue", "Value", "WMPaint", "Zap"}));
+}
+
+TEST(SortComparator, AccessMethodsLinkAlikeInSmallAndLargeClasses) {
+    // Accessors named in another case, one outside ASCII, a reader that a later property takes
+    // over, and a field that is read but is no method; in a class small enough to be scanned and
+    // in one large enough for its names to be grouped.
+    for (const int count : {2, 80}) {
+        std::string body = "    FX: Integer;\r\n"
+                           "    function Get\xC3\x84: Integer;\r\n";
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            body += "    function GetP" + n + ": Integer;\r\n    procedure SETP" + n +
+                    "(V: Integer);\r\n    property P" + n + ": Integer read getp" + n +
+                    " write SetP" + n + ";\r\n";
+        }
+        body += "    property X: Integer read FX;\r\n"
+                "    property Umlaut: Integer read GET\xC3\xA4;\r\n"
+                "    property Later: Integer read GetP0;\r\n";
+        Unit u(UnitText(body));
+        auto& cls = static_cast<TClassItem&>(u.Class("TFoo"));
+        LinkAccessMethods(cls);
+        std::map<std::string, std::string> links; // method -> "property reader|writer"
+        cls.ForEachChild([&](TCodeItem* m) {
+            if (const TPropertyLink* link = m->PropRef())
+                links[m->Name()] =
+                    link->Property->Name() + (link->IsWriter ? " writer" : " reader");
+        });
+        EXPECT_EQ(links.size(), size_t(2 * count + 1)) << count;
+        EXPECT_EQ(links["GetP0"], "Later reader");
+        EXPECT_EQ(links["SETP1"], "P1 writer");
+        const std::string last = std::to_string(count - 1);
+        EXPECT_EQ(links["GetP" + last], "P" + last + " reader");
+        EXPECT_EQ(links["Get\xC3\x84"], "Umlaut reader");
+        EXPECT_EQ(links.count("FX"), 0u);
+    }
 }
 
 TEST(SortComparator, UnlabelledFirstSectionStaysAheadInEveryMode) {
