@@ -5,6 +5,8 @@
 #include "engine/model/code_item.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace wf {
 
@@ -69,22 +71,32 @@ void TDisplayCache::Sort(TMemberOrder mode, TDetailsSortOptions options, bool de
         records_.begin(), records_.end(),
         [&](const TDisplayRecord& a, const TDisplayRecord& b) { return compare(a, b) < 0; });
 
-    for (TDisplayRecord& accessor : accessors) {
-        const TPropertyLink* link = accessor.Item->PropRef();
-        auto property =
-            std::find_if(records_.begin(), records_.end(),
-                         [&](const TDisplayRecord& r) { return link && r.Item == link->Property; });
-        if (property == records_.end()) {
-            records_.push_back(std::move(accessor));
-            continue;
-        }
-        // After the property and the access methods already placed behind it.
-        auto at = property + 1;
-        while (at != records_.end() && IsAccessMethod(*at->Item) && at->Item->PropRef() &&
-               at->Item->PropRef()->Property == link->Property)
-            ++at;
-        records_.insert(at, std::move(accessor));
+    if (accessors.empty()) return;
+    // Each property's access methods follow it in the order just sorted; those of a property
+    // that is not listed go last. One pass: looking up each property in the list and inserting
+    // behind it would take time with the square of a large class's members.
+    std::unordered_map<const TCodeItem*, std::vector<size_t>> byProperty;
+    for (size_t i = 0; i < accessors.size(); ++i) {
+        const TPropertyLink* link = accessors[i].Item->PropRef();
+        byProperty[link ? link->Property : nullptr].push_back(i);
     }
+    std::vector<bool> placed(accessors.size(), false);
+    std::vector<TDisplayRecord> out;
+    out.reserve(records_.size() + accessors.size());
+    for (TDisplayRecord& r : records_) {
+        const TCodeItem* item = r.Item;
+        out.push_back(std::move(r));
+        auto behind = item ? byProperty.find(item) : byProperty.end();
+        if (behind == byProperty.end()) continue;
+        for (size_t i : behind->second) {
+            out.push_back(std::move(accessors[i]));
+            placed[i] = true;
+        }
+        byProperty.erase(behind); // only behind the property's first row
+    }
+    for (size_t i = 0; i < accessors.size(); ++i)
+        if (!placed[i]) out.push_back(std::move(accessors[i]));
+    records_ = std::move(out);
 }
 
 } // namespace wf
