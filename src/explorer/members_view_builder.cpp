@@ -1,5 +1,7 @@
 #include "explorer/members_view_builder.h"
 
+#include "common/text.h"
+#include "common/utf8.h"
 #include "editing/pascal/sorting/sort_order.h"
 #include "engine/model/member_items.h"
 #include "engine/model/messages_item.h"
@@ -12,6 +14,10 @@
 #include "explorer/reference_items.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace wf {
 
@@ -251,44 +257,114 @@ void TPascalMembersViewBuilder::PostProcess() {
         });
 }
 
+namespace {
+
+// The container's methods by name, for finding the first one (in code order) that the language
+// takes as the same name. ASCII names are grouped by their lower-case form, which every match of
+// an ASCII name shares; the rare other names are compared one by one.
+class TMethodNames {
+public:
+    TMethodNames(const TCodeItem& container, const TSourceLanguage& language)
+        : language_(language) {
+        int index = 0;
+        container.ForEachChild([&](TCodeItem* m) {
+            if (m->Kind() != ckMethod) return;
+            if (utf8::IsAscii(m->Name()))
+                ascii_[Lower(m->Name())].push_back({index++, m});
+            else
+                other_.push_back({index++, m});
+        });
+    }
+
+    TCodeItem* First(std::string_view name) {
+        const TEntry* best = nullptr;
+        auto consider = [&](const std::vector<TEntry>& entries) {
+            for (const TEntry& e : entries)
+                if ((!best || e.Index < best->Index) && language_.SameNames(e.Item->Name(), name)) {
+                    best = &e;
+                    return; // entries are in code order
+                }
+        };
+        if (utf8::IsAscii(name)) {
+            if (auto it = ascii_.find(Lower(name)); it != ascii_.end()) consider(it->second);
+        } else {
+            for (auto& [lower, entries] : ascii_) consider(entries);
+        }
+        consider(other_);
+        return best ? best->Item : nullptr;
+    }
+
+private:
+    struct TEntry {
+        int Index;
+        TCodeItem* Item;
+    };
+    const std::string& Lower(std::string_view name) {
+        key_.assign(name);
+        for (char& c : key_) c = AsciiLower(c);
+        return key_;
+    }
+
+    const TSourceLanguage& language_;
+    std::unordered_map<std::string, std::vector<TEntry>> ascii_;
+    std::vector<TEntry> other_;
+    std::string key_;
+};
+
+} // namespace
+
 void TPascalMembersViewBuilder::GroupDispatchMethods() {
     auto& rows = cache_.Records();
-    auto rowOf = [&](const TCodeItem* item) {
-        return std::find_if(rows.begin(), rows.end(),
-                            [&](const TDisplayRecord& r) { return r.Item == item; });
-    };
-    const TSourceLanguage& language = container_->Language();
+    std::unordered_set<const TCodeItem*> listed;
+    for (const TDisplayRecord& r : rows) listed.insert(r.Item);
     const std::string& prefix = settings_.EventDispatchPrefix;
     std::vector<std::string> prefixes{prefix};
     if (!prefix.empty()) prefixes.push_back("");
     if (prefix != "Do") prefixes.push_back("Do");
+    TMethodNames methods(*container_, container_->Language());
+    // Each listed event takes the first method named like it with a prefix; a method that two
+    // events name follows the later one.
+    std::unordered_map<const TCodeItem*, const TCodeItem*> eventOf; // dispatcher -> event
     container_->ForEachChild([&](TCodeItem* c) {
         if (c->Kind() != ckEvent) return;
         if (static_cast<TPropertyItem*>(c)->HasDirective(prOverride)) return;
-        if (rowOf(c) == rows.end()) return;
+        if (!listed.count(c)) return;
         std::string name = c->Name();
         if (name.rfind("On", 0) == 0) name.erase(0, 2);
-        TCodeItem* dispatcher = nullptr;
         for (const std::string& p : prefixes) {
-            TCodeItem* candidate = nullptr;
-            container_->ForEachChild([&](TCodeItem* m) {
-                if (!candidate && m->Kind() == ckMethod && language.SameNames(m->Name(), p + name))
-                    candidate = m;
-            });
+            TCodeItem* candidate = methods.First(p + name);
             if (!candidate) continue;
             auto kind = static_cast<TProcItem*>(candidate)->MethodKind();
             if (kind == mkProcedure || kind == mkFunction || kind == mkMethod) {
-                dispatcher = candidate;
+                if (listed.count(candidate)) eventOf[candidate] = c;
                 break;
             }
         }
-        auto from = rowOf(dispatcher);
-        if (!dispatcher || from == rows.end()) return;
-        TDisplayRecord moved = std::move(*from);
-        moved.Indented = true;
-        rows.erase(from);
-        rows.insert(rowOf(c) + 1, std::move(moved));
     });
+    if (eventOf.empty()) return;
+    // One pass: each dispatcher leaves its place and comes right after its event's row.
+    std::unordered_map<const TCodeItem*, size_t> dispatcherRow; // event -> row of its dispatcher
+    std::vector<bool> moves(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (auto it = eventOf.find(rows[i].Item); it != eventOf.end()) {
+            if (dispatcherRow.count(it->second)) continue; // a second row of the same method
+            dispatcherRow[it->second] = i;
+            moves[i] = true;
+        }
+    std::vector<TDisplayRecord> out;
+    out.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (moves[i]) continue;
+        const TCodeItem* item = rows[i].Item;
+        out.push_back(std::move(rows[i]));
+        if (auto it = dispatcherRow.find(item); it != dispatcherRow.end()) {
+            TDisplayRecord& moved = rows[it->second];
+            moved.Indented = true;
+            out.push_back(std::move(moved));
+            dispatcherRow.erase(it); // behind the event's first row only
+        }
+    }
+    rows = std::move(out);
 }
 
 void TPascalMembersViewBuilder::InsertLocalProcedures() {

@@ -1,6 +1,8 @@
 #include "explorer_fixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 
 namespace wf::testing {
 namespace {
@@ -108,6 +110,45 @@ TEST(ExplorerMembers, FiltersSortAndNesting) {
         f.explorer->FilterChange();
         EXPECT_EQ(f.Rows(), c.rows) << c.name;
     }
+}
+
+TEST(ExplorerMembers, DispatchersFollowTheirEventsInALargeClass) {
+    // Hundreds of events, their dispatchers declared in the other order and one in another
+    // case; a method that two events name follows the later one; a dispatcher of the wrong kind
+    // gives way to the method named without the prefix.
+    const int count = 300;
+    std::string unit = "unit U;\ninterface\ntype\n  TBig = class\n  protected\n";
+    for (int i = count; i-- > 0;)
+        unit += i == 1 ? "    procedure doe1;\n" : "    procedure DoE" + std::to_string(i) + ";\n";
+    unit += "    constructor DoZ;\n    procedure Z;\n  public\n";
+    for (int i = 0; i < count; ++i)
+        unit += "    property OnE" + std::to_string(i) + ": TNotifyEvent read F write F;\n";
+    unit += "    property OnDoE0: TNotifyEvent read F write F;\n"
+            "    property OnZ: TNotifyEvent read F write F;\n"
+            "  end;\nimplementation\nend.\n";
+    ExplorerFixture f(dmCode);
+    f.Load(unit);
+    f.explorer->SelectNode(f.Node("TBig"));
+    f.options.SetDetailsSortMode(moName);
+    f.options.SetMemberSortOptions({dsoGroupDispatchMethods});
+    f.state.SetShowLocalProcs(false);
+    f.explorer->FilterChange();
+    std::map<std::string, std::string> next; // row -> the row after it
+    std::istringstream rows(f.Rows());
+    std::string previous, row;
+    int indented = 0;
+    while (std::getline(rows, row)) {
+        next[previous] = row;
+        indented += row.rfind("  ", 0) == 0;
+        previous = row;
+    }
+    EXPECT_EQ(indented, count + 1);
+    EXPECT_EQ(next["OnE0"], "OnE1") << "DoE0 went on to the later event";
+    EXPECT_EQ(next["OnDoE0"], "  DoE0");
+    EXPECT_EQ(next["OnE1"], "  doe1");
+    EXPECT_EQ(next["OnE2"], "  DoE2");
+    EXPECT_EQ(next["OnE299"], "  DoE299");
+    EXPECT_EQ(next["OnZ"], "  Z");
 }
 
 TEST(ExplorerMembers, ModuleListsRoutinesTypesAndSections) {
