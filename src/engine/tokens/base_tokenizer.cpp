@@ -13,6 +13,7 @@ namespace wf {
 TVlmBaseTokenizer::TVlmBaseTokenizer(std::unique_ptr<TTextStream> stream)
     : stream_(std::move(stream)) {
     if (!stream_) stream_ = std::make_unique<TTextString>();
+    textString_ = dynamic_cast<TTextString*>(stream_.get());
     lineNr_ = stream_->GetLineNr();
 }
 
@@ -38,15 +39,12 @@ TTokenKind TVlmBaseTokenizer::NextToken() {
 }
 
 bool TVlmBaseTokenizer::ReadNextLine(bool fireBlank) {
-    while (!stream_->Eof()) {
+    while (!StreamAtEnd()) {
         if (marking_) {
             FlushMark(line_.size());
             markBuf_ += kCrLf;
         }
-        line_ = stream_->ReadLine();
-        lineNr_ = stream_->GetLineNr();
-        asciiLine_ = -1;
-        pos_ = 0;
+        LoadLine();
         markFrom_ = 0;
         pos_ = SkipBlanks(line_, 0);
         if (pos_ < line_.size()) return true;
@@ -57,7 +55,7 @@ bool TVlmBaseTokenizer::ReadNextLine(bool fireBlank) {
 }
 
 bool TVlmBaseTokenizer::ReadRawLine() {
-    if (stream_->Eof()) {
+    if (StreamAtEnd()) {
         pos_ = line_.size();
         return false;
     }
@@ -65,9 +63,7 @@ bool TVlmBaseTokenizer::ReadRawLine() {
         FlushMark(line_.size());
         markBuf_ += kCrLf;
     }
-    line_ = stream_->ReadLine();
-    lineNr_ = stream_->GetLineNr();
-    asciiLine_ = -1;
+    LoadLine();
     pos_ = 0;
     markFrom_ = 0;
     return true;
@@ -121,9 +117,9 @@ void TVlmBaseTokenizer::SetText(std::string text) {
         ts->SetText(std::move(text));
     else
         stream_ = std::make_unique<TTextString>(std::move(text));
-    line_ = {};
+    textString_ = dynamic_cast<TTextString*>(stream_.get());
+    SetLine({});
     lineNr_ = stream_->GetLineNr();
-    asciiLine_ = -1;
     pos_ = 0;
     token_ = {};
     tokenKind_ = ttNone;
@@ -146,8 +142,7 @@ void TVlmBaseTokenizer::GotoLine(int lineNr, int col, bool skipBlanks) {
     } else {
         stream_->Reset();
         lineNr_ = stream_->GetLineNr();
-        line_ = {};
-        asciiLine_ = -1;
+        SetLine({});
         pos_ = 0;
         while (stream_->GetLineNr() < lineNr)
             if (!ReadNextLine(false)) fail();

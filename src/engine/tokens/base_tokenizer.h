@@ -111,6 +111,21 @@ protected:
     bool ReadNextLine(bool fireBlank);
     // Reads the next line whatever it holds; pos_ is put on its first character.
     bool ReadRawLine();
+    // Reads the next line of the stream into line_ (the stream is not at its end).
+    void LoadLine() {
+        if (textString_) {
+            line_ = textString_->NextLine();
+            lineNr_ = textString_->GetLineNr();
+            lineReadable_ = textString_->ReadableFrom(line_.data());
+            asciiLine_ = textString_->LastLineAscii() ? 1 : 0;
+        } else {
+            line_ = stream_->ReadLine();
+            lineNr_ = stream_->GetLineNr();
+            lineReadable_ = line_.size();
+            asciiLine_ = -1;
+        }
+    }
+    bool StreamAtEnd() const { return textString_ ? textString_->Eof() : stream_->Eof(); }
     int CharColumn(size_t bytePos) const;
     size_t ByteOfColumn(int col) const;
     void SetToken(size_t start, size_t end, TTokenKind kind) {
@@ -132,10 +147,21 @@ protected:
         while (from < n && static_cast<unsigned char>(p[from]) <= 32) ++from;
         return from;
     }
+    // Puts a line that does not come from the line loop below (look-ahead, restored positions).
+    void SetLine(std::string_view line) {
+        line_ = line;
+        lineReadable_ = line.size();
+        asciiLine_ = -1;
+    }
 
     std::unique_ptr<TTextStream> stream_;
+    // The stream when it is a TTextString: its lines are read without virtual calls.
+    TTextString* textString_ = nullptr;
     int lineNr_ = 0;
     std::string_view line_;
+    // Bytes that may be read from line_.data() on (at least the line's size): scans may read
+    // whole blocks past the line's end but never past this.
+    size_t lineReadable_ = 0;
     size_t pos_ = 0;
     size_t tokenStart_ = 0;
     int tokenStartLine_ = 0;

@@ -8,8 +8,6 @@ namespace wf {
 
 inline bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool comments) {
     using namespace pascal_lexing;
-    // Marked text and strings in double quotes need the full step.
-    if (marking_ || DoubleQuoteStrings) return false;
     for (;;) {
         size_t n = line_.size();
         pos_ = SkipBlanks(line_, pos_);
@@ -20,7 +18,6 @@ inline bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool commen
         const std::string_view line = line_;
         const size_t start = pos_;
         const char c = line[start];
-        const char next = start + 1 < n ? line[start + 1] : '\0';
         size_t end = start + 1;
         TTokenKind kind = ttSymbol;
         switch (ClassOf(c)) {
@@ -39,7 +36,8 @@ inline bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool commen
             break;
         }
         case ccHigh: return false;
-        default:
+        default: {
+            const char next = start + 1 < n ? line[start + 1] : '\0';
             switch (c) {
             case '$': {
                 uint8_t format = 0;
@@ -84,6 +82,7 @@ inline bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool commen
             case '>': end = next == '=' ? start + 2 : start + 1; break;
             default: break;
             }
+        }
         }
         t.Kind = kind;
         t.Line = lineNr_;

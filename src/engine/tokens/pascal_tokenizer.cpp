@@ -1,5 +1,6 @@
 #include "engine/tokens/pascal_tokenizer.h"
 
+#include "engine/tokens/line_scan.h"
 #include "engine/tokens/pascal_lexing.h"
 
 #include "common/text.h"
@@ -181,8 +182,7 @@ void TPascalTokenizer::ScanIdent(size_t start, size_t identStart) {
     }
     while (i < n) {
         // The run of ASCII letters, digits and '_' in one tight loop.
-        const char* p = line.data();
-        while (i < n && kChars.identPart[static_cast<unsigned char>(p[i])]) ++i;
+        i = line_scan::IdentPartEnd(line.data(), i, n, lineReadable_);
         if (i >= n) break;
         if (ClassOf(line[i]) == ccHigh && LetterAt(line, i, len)) {
             i += static_cast<size_t>(len);
@@ -241,9 +241,8 @@ bool TPascalTokenizer::ScanMultiLineString(size_t start, size_t run) {
             if (!last) markBuf_.append(lines[k]);
         }
     }
-    line_ = lines.back();
+    SetLine(lines.back());
     lineNr_ = stream_->GetLineNr();
-    asciiLine_ = -1;
     markFrom_ = 0;
     pos_ = closeAt;
     if (marking_) multiLineLiteral_ = true;
@@ -340,9 +339,8 @@ bool TPascalTokenizer::SkipBlockComment(size_t start, bool paren) {
     for (;;) {
         if (!ReadRawLine()) {
             stream_->RestorePosition(saved);
-            line_ = savedLine;
+            SetLine(savedLine);
             lineNr_ = savedLineNr;
-            asciiLine_ = -1;
             pos_ = start;
             return false;
         }
