@@ -1,6 +1,5 @@
 #include "engine/tokens/pascal_tokenizer.h"
 
-#include "engine/tokens/line_scan.h"
 #include "engine/tokens/pascal_lexing.h"
 
 #include "common/text.h"
@@ -59,7 +58,18 @@ void TPascalTokenizer::ScanToken() {
     const size_t start = pos_;
     const char c = line[start];
     switch (ClassOf(c)) {
-    case ccIdent: ScanIdent(start, start); return;
+    case ccIdent: {
+        // Most names are plain ASCII: read here unless a non-ASCII letter may go on with them.
+        const size_t end = IdentPartEnd(line.data(), start + 1, n, lineReadable_);
+        if (end < n && ClassOf(line[end]) == ccHigh) {
+            ScanIdent(start, start);
+            return;
+        }
+        token_ = std::string_view(line.data() + start, end - start);
+        tokenKind_ = ttIdent;
+        pos_ = end;
+        return;
+    }
     case ccDigit: ScanNumber(start); return;
     case ccHigh: {
         int len = 1;
@@ -182,7 +192,7 @@ void TPascalTokenizer::ScanIdent(size_t start, size_t identStart) {
     }
     while (i < n) {
         // The run of ASCII letters, digits and '_' in one tight loop.
-        i = line_scan::IdentPartEnd(line.data(), i, n, lineReadable_);
+        i = IdentPartEnd(line.data(), i, n, lineReadable_);
         if (i >= n) break;
         if (ClassOf(line[i]) == ccHigh && LetterAt(line, i, len)) {
             i += static_cast<size_t>(len);

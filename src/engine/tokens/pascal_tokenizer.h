@@ -38,9 +38,9 @@ public:
     // next token when it is a plain one (an ASCII identifier, a number, a one-line string, a
     // symbol, or with `comments` a comment that is no directive) and returns it without touching
     // the current token. Anything else (directives, invalid or multi-line tokens, non-ASCII
-    // names, the end of the text) is left unread for NextToken, and false is returned.
-    // Defined in pascal_statement_step.h.
-    [[gnu::always_inline]] inline bool NextStatementToken(TStatementToken& t, bool comments);
+    // names, the end of the text) is left unread for NextToken, and ttNone is returned; else the
+    // token's kind. Defined in pascal_statement_step.h.
+    [[gnu::always_inline]] inline TTokenKind NextStatementToken(TStatementToken& t, bool comments);
     // Makes a single-line token just read by NextStatementToken the current token.
     void TakeStatementToken(const TStatementToken& t) {
         token_ = t.Text();

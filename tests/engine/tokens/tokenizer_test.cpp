@@ -130,8 +130,8 @@ TEST(PascalTokenizer, MultiLineStringIsOneToken) {
 }
 
 TEST(PascalTokenizer, IdentifiersEndAtTheLineEvenWhenTheTextGoesOn) {
-    // Names are scanned in blocks that may reach into the next line or end exactly at the text's
-    // end; a name never runs on across a line break.
+    // Names are scanned up to the byte after their line where the text goes on (a line break or
+    // a trailing NUL) and up to the line's end where it does not.
     const std::string a17(17, 'a'), b40(40, 'b');
     const struct {
         std::string text;

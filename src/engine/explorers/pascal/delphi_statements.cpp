@@ -29,9 +29,11 @@ bool TDelphiModuleExplorer::SkipPlainStatements() {
     TStatementToken slots[2];
     unsigned cur = 0;
     bool keyword = false;
-    while (tok_->NextStatementToken(slots[cur], comments)) {
+    for (;;) {
+        const TTokenKind kind = tok_->NextStatementToken(slots[cur], comments);
+        if (kind == ttNone) break;
         const TStatementToken& t = slots[cur];
-        switch (t.Kind) {
+        switch (kind) {
         case ttComment:
             if (associate && t.FirstOnLine && commentProlog_ < 0) commentProlog_ = t.Line - 1;
             continue;
