@@ -43,6 +43,7 @@ bool TVlmBaseTokenizer::ReadNextLine(bool fireBlank) {
         if (marking_) {
             FlushMark(line_.size());
             markBuf_ += kCrLf;
+            markHasBreak_ = true;
         }
         LoadLine();
         markFrom_ = 0;
@@ -62,6 +63,7 @@ bool TVlmBaseTokenizer::ReadRawLine() {
     if (marking_) {
         FlushMark(line_.size());
         markBuf_ += kCrLf;
+        markHasBreak_ = true;
     }
     LoadLine();
     pos_ = 0;
@@ -171,6 +173,7 @@ void TVlmBaseTokenizer::Mark() {
     markBuf_.clear();
     marking_ = true;
     multiLineLiteral_ = false;
+    markHasBreak_ = false;
     markFrom_ = pos_;
     markTokenLen_ = std::string::npos; // the current token was read before marking
 }
@@ -189,7 +192,9 @@ void TVlmBaseTokenizer::GetMarkedText(bool includeCurrent, std::string& s) {
     std::string_view raw = markBuf_;
     if (!includeCurrent && markTokenLen_ != std::string::npos && markTokenLen_ <= raw.size())
         raw = raw.substr(0, markTokenLen_);
-    if (multiLineLiteral_)
+    // Lines of a text string hold no line breaks: a mark that stayed on one line has nothing to
+    // join and need not be searched for them.
+    if (multiLineLiteral_ || (textString_ && !markHasBreak_))
         s.assign(TrimView(raw));
     else
         NormalizeMarkedText(raw, s);

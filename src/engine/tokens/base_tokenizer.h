@@ -183,6 +183,7 @@ protected:
 
     bool marking_ = false;
     bool multiLineLiteral_ = false;
+    bool markHasBreak_ = false; // a line break was added to markBuf_ since Mark
     std::string markBuf_;
     size_t markFrom_ = 0;     // byte in line_ from which consumed text is not yet in markBuf_
     size_t markTokenLen_ = 0; // markBuf_ length where the current token starts

@@ -248,6 +248,7 @@ bool TPascalTokenizer::ScanMultiLineString(size_t start, size_t run) {
         tokenBuf_.append(last ? lines[k].substr(0, closeAt) : lines[k]);
         if (marking_) {
             markBuf_ += "\r\n";
+            markHasBreak_ = true;
             if (!last) markBuf_.append(lines[k]);
         }
     }

@@ -41,7 +41,7 @@ public:
 };
 
 // One string read line by line. The text is either owned or borrowed (the caller keeps it alive).
-class TTextString : public TTextStream {
+class TTextString final : public TTextStream {
 public:
     TTextString() = default;
     explicit TTextString(std::string text);

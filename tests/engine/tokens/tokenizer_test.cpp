@@ -220,6 +220,35 @@ TEST(PascalTokenizer, MarkedTextIsNormalisedToOneLine) {
     EXPECT_EQ(t->GetMarkedText(true), ";");
 }
 
+TEST(PascalTokenizer, MarksJoinTheLinesTheySpan) {
+    // The text between "(" and ")", whichever way its lines were passed: between tokens, inside
+    // a comment, or from a list of lines.
+    const struct {
+        std::string text;
+        std::string marked;
+    } cases[] = {
+        {"(  A: Integer  ) ;", "A: Integer"},
+        {"(A {x\n  y} : Integer)", "A {x y} : Integer"},
+        {"(A (* x\r\n\r\n y *) : Integer)", "A (* x y *) : Integer"},
+        {"(A:\n\n  Integer)", "A: Integer"},
+    };
+    auto marked = [](TPascalTokenizer& t) {
+        t.NextToken(); // (
+        t.Mark();
+        while (!(t.NextToken() == ttSymbol && t.Token() == ")")) {
+        }
+        return t.GetMarkedText(false);
+    };
+    for (const auto& c : cases) {
+        auto t = TPascalTokenizer::CreateFromText(c.text);
+        EXPECT_EQ(marked(*t), c.marked) << c.text;
+    }
+    const std::vector<std::string> lines = {"(A:", "  Integer)", "(B)"};
+    auto t = TPascalTokenizer::CreateFromStrings(&lines);
+    EXPECT_EQ(marked(*t), "A: Integer");
+    EXPECT_EQ(marked(*t), "B");
+}
+
 TEST(PascalTokenizer, GotoLineAndSetColumn) {
     const std::vector<std::string> lines = {"a", "", "bb cc", "d"};
     auto t = TPascalTokenizer::CreateFromStrings(&lines);
