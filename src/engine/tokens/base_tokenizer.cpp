@@ -77,7 +77,7 @@ void TVlmBaseTokenizer::FlushMark(size_t upTo) {
     if (upTo > markFrom_) markFrom_ = upTo;
 }
 
-int TVlmBaseTokenizer::CharColumn(size_t bytePos) const {
+int TVlmBaseTokenizer::CountedCharColumn(size_t bytePos) const {
     if (asciiLine_ < 0) asciiLine_ = utf8::IsAscii(line_) ? 1 : 0;
     if (bytePos > line_.size()) bytePos = line_.size();
     if (asciiLine_) return static_cast<int>(bytePos) + 1;

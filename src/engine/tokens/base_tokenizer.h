@@ -126,7 +126,13 @@ protected:
         }
     }
     bool StreamAtEnd() const { return textString_ ? textString_->Eof() : stream_->Eof(); }
-    int CharColumn(size_t bytePos) const;
+    // Byte positions are columns on plain ASCII lines, which most are.
+    int CharColumn(size_t bytePos) const {
+        if (asciiLine_ > 0)
+            return static_cast<int>(bytePos < line_.size() ? bytePos : line_.size()) + 1;
+        return CountedCharColumn(bytePos);
+    }
+    int CountedCharColumn(size_t bytePos) const;
     size_t ByteOfColumn(int col) const;
     void SetToken(size_t start, size_t end, TTokenKind kind) {
         token_ = line_.substr(start, end - start);
