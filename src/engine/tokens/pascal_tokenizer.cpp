@@ -71,16 +71,7 @@ void TPascalTokenizer::ScanToken() {
         return;
     }
     case ccDigit: ScanNumber(start); return;
-    case ccHigh: {
-        int len = 1;
-        if (LetterAt(line, start, len)) {
-            ScanIdent(start, start);
-            return;
-        }
-        // Keep a non-letter code point whole.
-        SetToken(start, start + static_cast<size_t>(len), ttSymbol);
-        return;
-    }
+    case ccHigh: ScanNonAscii(start); return;
     default: break;
     }
     const char next = start + 1 < n ? line[start + 1] : '\0';
@@ -104,50 +95,18 @@ void TPascalTokenizer::ScanToken() {
         break;
     case '/':
         if (next == '/') {
-            if (TrackComments) NoteComment(start, csLine);
-            if (marking_) {
-                // Marked text is joined onto one line, where a line comment would swallow the
-                // rest of the declaration: it is recorded as a brace comment instead.
-                FlushMark(start);
-                markBuf_ += '{';
-                for (char ch : line.substr(start + 2)) markBuf_ += (ch == '}' ? ')' : ch);
-                markBuf_ += '}';
-                markFrom_ = n;
-            }
-            if (CommentTextMode == ctmDelimiterOnly) {
-                token_ = line.substr(start, 2);
-                tokenKind_ = ttComment;
-                pos_ = n;
-            } else {
-                SetToken(start, n, ttComment);
-            }
+            ScanLineComment(start);
             return;
         }
         break;
     case '"':
         if (DoubleQuoteStrings) {
-            auto* q = static_cast<const char*>(
-                start + 1 < n ? std::memchr(line.data() + start + 1, '"', n - start - 1) : nullptr);
-            if (q)
-                SetToken(start, static_cast<size_t>(q - line.data()) + 1, ttString);
-            else
-                SetToken(start, n, ttInvalid);
+            ScanDoubleQuotedString(start);
             return;
         }
         break;
     case '&':
-        if (AmpersandIdents && start + 1 < n) {
-            int len = 1;
-            if (LetterAt(line, start + 1, len)) {
-                ScanIdent(start, start + 1);
-                return;
-            }
-            // An escaped name that itself starts with "&": &&op_Equality.
-            if (line[start + 1] == '&' && start + 2 < n && LetterAt(line, start + 2, len)) {
-                ScanIdent(start, start + 2);
-                return;
-            }
-        }
+        if (AmpersandIdents && start + 1 < n && ScanEscapedName(start)) return;
         break;
     case '.':
         if (next == '.') {
@@ -176,6 +135,68 @@ void TPascalTokenizer::ScanToken() {
     default: break;
     }
     SetToken(start, start + 1, ttSymbol);
+}
+
+// A line comment, from "//" to the end of the line.
+void TPascalTokenizer::ScanLineComment(size_t start) {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    if (TrackComments) NoteComment(start, csLine);
+    if (marking_) {
+        // Marked text is joined onto one line, where a line comment would swallow the
+        // rest of the declaration: it is recorded as a brace comment instead.
+        FlushMark(start);
+        markBuf_ += '{';
+        for (char ch : line.substr(start + 2)) markBuf_ += (ch == '}' ? ')' : ch);
+        markBuf_ += '}';
+        markFrom_ = n;
+    }
+    if (CommentTextMode == ctmDelimiterOnly) {
+        token_ = line.substr(start, 2);
+        tokenKind_ = ttComment;
+        pos_ = n;
+    } else {
+        SetToken(start, n, ttComment);
+    }
+}
+
+// A token that starts with a non-ASCII character: a name, or a symbol of one code point.
+void TPascalTokenizer::ScanNonAscii(size_t start) {
+    int len = 1;
+    if (LetterAt(line_, start, len)) {
+        ScanIdent(start, start);
+        return;
+    }
+    // Keep a non-letter code point whole.
+    SetToken(start, start + static_cast<size_t>(len), ttSymbol);
+}
+
+void TPascalTokenizer::ScanDoubleQuotedString(size_t start) {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    auto* q = static_cast<const char*>(
+        start + 1 < n ? std::memchr(line.data() + start + 1, '"', n - start - 1) : nullptr);
+    if (q)
+        SetToken(start, static_cast<size_t>(q - line.data()) + 1, ttString);
+    else
+        SetToken(start, n, ttInvalid);
+}
+
+// A name escaped with "&" at `start` (followed by at least one character); false when it is none.
+bool TPascalTokenizer::ScanEscapedName(size_t start) {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    int len = 1;
+    if (LetterAt(line, start + 1, len)) {
+        ScanIdent(start, start + 1);
+        return true;
+    }
+    // An escaped name that itself starts with "&": &&op_Equality.
+    if (line[start + 1] == '&' && start + 2 < n && LetterAt(line, start + 2, len)) {
+        ScanIdent(start, start + 2);
+        return true;
+    }
+    return false;
 }
 
 void TPascalTokenizer::ScanIdent(size_t start, size_t identStart) {

@@ -58,6 +58,10 @@ private:
     void ScanString(size_t start);
     bool ScanMultiLineString(size_t start, size_t quoteRun);
     void ScanBlockComment(size_t start, bool paren);
+    void ScanLineComment(size_t start);
+    void ScanNonAscii(size_t start);
+    void ScanDoubleQuotedString(size_t start);
+    bool ScanEscapedName(size_t start);
     void ScanIdent(size_t start, size_t identStart);
     void NoteComment(size_t start, uint8_t style);
     void NoteStatementComment(TStatementToken& t, size_t start) const;
