@@ -153,7 +153,8 @@ protected:
         while (from < n && static_cast<unsigned char>(p[from]) <= 32) ++from;
         return from;
     }
-    // Puts a line that does not come from the line loop below (look-ahead, restored positions).
+    // Puts a line not read by LoadLine (look-ahead, restored positions): nothing is known of what
+    // follows it or whether it is ASCII.
     void SetLine(std::string_view line) {
         line_ = line;
         lineReadable_ = line.size();
@@ -165,8 +166,8 @@ protected:
     TTextString* textString_ = nullptr;
     int lineNr_ = 0;
     std::string_view line_;
-    // Bytes that may be read from line_.data() on (at least the line's size): scans may read
-    // whole blocks past the line's end but never past this.
+    // Bytes that may be read from line_.data() on (at least the line's size). When it is more,
+    // the byte after the line (a line break or a NUL) may be read and ends any name there.
     size_t lineReadable_ = 0;
     size_t pos_ = 0;
     size_t tokenStart_ = 0;

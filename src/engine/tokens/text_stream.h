@@ -4,7 +4,6 @@
 #include "common/exceptions.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +58,8 @@ public:
     // the tokenizer need not scan it again to convert columns.
     bool LastLineAscii() const { return lastLineAscii_; }
     // How many bytes from `p` on (a position inside the text) may be read: to the text's end,
-    // past the line that holds `p`. Lets scans of a line read whole blocks near its end.
+    // past the line that holds `p`. Lets a scan of a line stop at the byte after it instead of
+    // checking for the line's end at every byte.
     size_t ReadableFrom(const char* p) const {
         return static_cast<size_t>(text_.data() + text_.size() - p);
     }
