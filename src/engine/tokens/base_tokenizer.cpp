@@ -13,6 +13,7 @@ namespace wf {
 TVlmBaseTokenizer::TVlmBaseTokenizer(std::unique_ptr<TTextStream> stream)
     : stream_(std::move(stream)) {
     if (!stream_) stream_ = std::make_unique<TTextString>();
+    textString_ = dynamic_cast<TTextString*>(stream_.get());
     lineNr_ = stream_->GetLineNr();
 }
 
@@ -38,15 +39,13 @@ TTokenKind TVlmBaseTokenizer::NextToken() {
 }
 
 bool TVlmBaseTokenizer::ReadNextLine(bool fireBlank) {
-    while (!stream_->Eof()) {
+    while (!StreamAtEnd()) {
         if (marking_) {
             FlushMark(line_.size());
             markBuf_ += kCrLf;
+            markHasBreak_ = true;
         }
-        line_ = stream_->ReadLine();
-        lineNr_ = stream_->GetLineNr();
-        asciiLine_ = -1;
-        pos_ = 0;
+        LoadLine();
         markFrom_ = 0;
         pos_ = SkipBlanks(line_, 0);
         if (pos_ < line_.size()) return true;
@@ -57,17 +56,16 @@ bool TVlmBaseTokenizer::ReadNextLine(bool fireBlank) {
 }
 
 bool TVlmBaseTokenizer::ReadRawLine() {
-    if (stream_->Eof()) {
+    if (StreamAtEnd()) {
         pos_ = line_.size();
         return false;
     }
     if (marking_) {
         FlushMark(line_.size());
         markBuf_ += kCrLf;
+        markHasBreak_ = true;
     }
-    line_ = stream_->ReadLine();
-    lineNr_ = stream_->GetLineNr();
-    asciiLine_ = -1;
+    LoadLine();
     pos_ = 0;
     markFrom_ = 0;
     return true;
@@ -79,7 +77,7 @@ void TVlmBaseTokenizer::FlushMark(size_t upTo) {
     if (upTo > markFrom_) markFrom_ = upTo;
 }
 
-int TVlmBaseTokenizer::CharColumn(size_t bytePos) const {
+int TVlmBaseTokenizer::CountedCharColumn(size_t bytePos) const {
     if (asciiLine_ < 0) asciiLine_ = utf8::IsAscii(line_) ? 1 : 0;
     if (bytePos > line_.size()) bytePos = line_.size();
     if (asciiLine_) return static_cast<int>(bytePos) + 1;
@@ -121,9 +119,9 @@ void TVlmBaseTokenizer::SetText(std::string text) {
         ts->SetText(std::move(text));
     else
         stream_ = std::make_unique<TTextString>(std::move(text));
-    line_ = {};
+    textString_ = dynamic_cast<TTextString*>(stream_.get());
+    SetLine({});
     lineNr_ = stream_->GetLineNr();
-    asciiLine_ = -1;
     pos_ = 0;
     token_ = {};
     tokenKind_ = ttNone;
@@ -146,8 +144,7 @@ void TVlmBaseTokenizer::GotoLine(int lineNr, int col, bool skipBlanks) {
     } else {
         stream_->Reset();
         lineNr_ = stream_->GetLineNr();
-        line_ = {};
-        asciiLine_ = -1;
+        SetLine({});
         pos_ = 0;
         while (stream_->GetLineNr() < lineNr)
             if (!ReadNextLine(false)) fail();
@@ -176,6 +173,7 @@ void TVlmBaseTokenizer::Mark() {
     markBuf_.clear();
     marking_ = true;
     multiLineLiteral_ = false;
+    markHasBreak_ = false;
     markFrom_ = pos_;
     markTokenLen_ = std::string::npos; // the current token was read before marking
 }
@@ -194,7 +192,9 @@ void TVlmBaseTokenizer::GetMarkedText(bool includeCurrent, std::string& s) {
     std::string_view raw = markBuf_;
     if (!includeCurrent && markTokenLen_ != std::string::npos && markTokenLen_ <= raw.size())
         raw = raw.substr(0, markTokenLen_);
-    if (multiLineLiteral_)
+    // Lines of a text string hold no line breaks: a mark that stayed on one line has nothing to
+    // join and need not be searched for them.
+    if (multiLineLiteral_ || (textString_ && !markHasBreak_))
         s.assign(TrimView(raw));
     else
         NormalizeMarkedText(raw, s);

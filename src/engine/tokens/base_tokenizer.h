@@ -111,7 +111,28 @@ protected:
     bool ReadNextLine(bool fireBlank);
     // Reads the next line whatever it holds; pos_ is put on its first character.
     bool ReadRawLine();
-    int CharColumn(size_t bytePos) const;
+    // Reads the next line of the stream into line_ (the stream is not at its end).
+    void LoadLine() {
+        if (textString_) {
+            line_ = textString_->NextLine();
+            lineNr_ = textString_->GetLineNr();
+            lineReadable_ = textString_->ReadableFrom(line_.data());
+            asciiLine_ = textString_->LastLineAscii() ? 1 : 0;
+        } else {
+            line_ = stream_->ReadLine();
+            lineNr_ = stream_->GetLineNr();
+            lineReadable_ = line_.size();
+            asciiLine_ = -1;
+        }
+    }
+    bool StreamAtEnd() const { return textString_ ? textString_->Eof() : stream_->Eof(); }
+    // Byte positions are columns on plain ASCII lines, which most are.
+    int CharColumn(size_t bytePos) const {
+        if (asciiLine_ > 0)
+            return static_cast<int>(bytePos < line_.size() ? bytePos : line_.size()) + 1;
+        return CountedCharColumn(bytePos);
+    }
+    int CountedCharColumn(size_t bytePos) const;
     size_t ByteOfColumn(int col) const;
     void SetToken(size_t start, size_t end, TTokenKind kind) {
         token_ = line_.substr(start, end - start);
@@ -132,10 +153,22 @@ protected:
         while (from < n && static_cast<unsigned char>(p[from]) <= 32) ++from;
         return from;
     }
+    // Puts a line not read by LoadLine (look-ahead, restored positions): nothing is known of what
+    // follows it or whether it is ASCII.
+    void SetLine(std::string_view line) {
+        line_ = line;
+        lineReadable_ = line.size();
+        asciiLine_ = -1;
+    }
 
     std::unique_ptr<TTextStream> stream_;
+    // The stream when it is a TTextString: its lines are read without virtual calls.
+    TTextString* textString_ = nullptr;
     int lineNr_ = 0;
     std::string_view line_;
+    // Bytes that may be read from line_.data() on (at least the line's size). When it is more,
+    // the byte after the line (a line break or a NUL) may be read and ends any name there.
+    size_t lineReadable_ = 0;
     size_t pos_ = 0;
     size_t tokenStart_ = 0;
     int tokenStartLine_ = 0;
@@ -157,6 +190,7 @@ protected:
 
     bool marking_ = false;
     bool multiLineLiteral_ = false;
+    bool markHasBreak_ = false; // a line break was added to markBuf_ since Mark
     std::string markBuf_;
     size_t markFrom_ = 0;     // byte in line_ from which consumed text is not yet in markBuf_
     size_t markTokenLen_ = 0; // markBuf_ length where the current token starts

@@ -45,6 +45,18 @@ inline bool IsHex(char c) {
     return kChars.hex[static_cast<unsigned char>(c)];
 }
 
+// The end of the run of ASCII letters, digits and '_' from `from`, at most the line's end `n`.
+// When more than the line may be read (`readable` bytes from `p`), the byte after the line, a
+// line break or a NUL, ends the run, and no bound is checked per byte.
+inline size_t IdentPartEnd(const char* p, size_t from, size_t n, size_t readable) {
+    if (readable > n) {
+        while (kChars.identPart[static_cast<unsigned char>(p[from])]) ++from;
+        return from;
+    }
+    while (from < n && kChars.identPart[static_cast<unsigned char>(p[from])]) ++from;
+    return from;
+}
+
 inline size_t FindParenStarClose(std::string_view line, size_t from) {
     const char* p = line.data();
     size_t n = line.size();

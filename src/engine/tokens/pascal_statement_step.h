@@ -6,29 +6,26 @@
 
 namespace wf {
 
-inline bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool comments) {
+inline TTokenKind TPascalTokenizer::NextStatementToken(TStatementToken& t, bool comments) {
     using namespace pascal_lexing;
-    // Marked text and strings in double quotes need the full step.
-    if (marking_ || DoubleQuoteStrings) return false;
     for (;;) {
         size_t n = line_.size();
         pos_ = SkipBlanks(line_, pos_);
         if (pos_ >= n) {
-            if (!ReadNextLine(true)) return false;
+            if (!ReadNextLine(true)) return ttNone;
             n = line_.size();
         }
         const std::string_view line = line_;
         const size_t start = pos_;
         const char c = line[start];
-        const char next = start + 1 < n ? line[start + 1] : '\0';
         size_t end = start + 1;
         TTokenKind kind = ttSymbol;
         switch (ClassOf(c)) {
         case ccIdent: {
             const char* p = line.data();
-            while (end < n && kChars.identPart[static_cast<unsigned char>(p[end])]) ++end;
+            end = IdentPartEnd(p, end, n, lineReadable_);
             // A name that goes on with a non-ASCII letter is read by the full step.
-            if (end < n && ClassOf(p[end]) == ccHigh) return false;
+            if (end < n && ClassOf(p[end]) == ccHigh) return ttNone;
             kind = ttIdent;
             break;
         }
@@ -38,8 +35,9 @@ inline bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool commen
             kind = ReportNumbers ? ttNumber : ttIdent;
             break;
         }
-        case ccHigh: return false;
-        default:
+        case ccHigh: return ttNone;
+        default: {
+            const char next = start + 1 < n ? line[start + 1] : '\0';
             switch (c) {
             case '$': {
                 uint8_t format = 0;
@@ -57,27 +55,27 @@ inline bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool commen
             case '\'':
             case '#':
                 if (MayOpenMultiLineString(line, start) || !StringEnd(line, start, end))
-                    return false;
+                    return ttNone;
                 kind = ttString;
                 break;
             case '/':
                 if (next != '/') break;
-                if (!comments) return false;
+                if (!comments) return ttNone;
                 NoteStatementComment(t, start);
                 pos_ = n;
-                return true;
+                return ttComment;
             case '(':
                 if (next != '*') break;
                 [[fallthrough]];
             case '{': {
                 const bool paren = c == '(';
                 const size_t bodyStart = start + (paren ? 2 : 1);
-                if (bodyStart < n && line[bodyStart] == '$') return false; // a directive
-                if (!comments) return false;
+                if (bodyStart < n && line[bodyStart] == '$') return ttNone; // a directive
+                if (!comments) return ttNone;
                 NoteStatementComment(t, start);
-                return SkipBlockComment(start, paren);
+                return SkipBlockComment(start, paren) ? ttComment : ttNone;
             }
-            case '&': return false; // an escaped name, or a symbol: the full step decides
+            case '&': return ttNone; // an escaped name, or a symbol: the full step decides
             case '.': end = next == '.' ? start + 2 : start + 1; break;
             case ':': end = next == '=' ? start + 2 : start + 1; break;
             case '<': end = next == '=' || next == '>' ? start + 2 : start + 1; break;
@@ -85,13 +83,14 @@ inline bool TPascalTokenizer::NextStatementToken(TStatementToken& t, bool commen
             default: break;
             }
         }
+        }
         t.Kind = kind;
         t.Line = lineNr_;
         t.LineText = line;
         t.Start = start;
         t.End = end;
         pos_ = end;
-        return true;
+        return kind;
     }
 }
 

@@ -58,18 +58,20 @@ void TPascalTokenizer::ScanToken() {
     const size_t start = pos_;
     const char c = line[start];
     switch (ClassOf(c)) {
-    case ccIdent: ScanIdent(start, start); return;
-    case ccDigit: ScanNumber(start); return;
-    case ccHigh: {
-        int len = 1;
-        if (LetterAt(line, start, len)) {
+    case ccIdent: {
+        // Most names are plain ASCII: read here unless a non-ASCII letter may go on with them.
+        const size_t end = IdentPartEnd(line.data(), start + 1, n, lineReadable_);
+        if (end < n && ClassOf(line[end]) == ccHigh) {
             ScanIdent(start, start);
             return;
         }
-        // Keep a non-letter code point whole.
-        SetToken(start, start + static_cast<size_t>(len), ttSymbol);
+        token_ = std::string_view(line.data() + start, end - start);
+        tokenKind_ = ttIdent;
+        pos_ = end;
         return;
     }
+    case ccDigit: ScanNumber(start); return;
+    case ccHigh: ScanNonAscii(start); return;
     default: break;
     }
     const char next = start + 1 < n ? line[start + 1] : '\0';
@@ -93,50 +95,18 @@ void TPascalTokenizer::ScanToken() {
         break;
     case '/':
         if (next == '/') {
-            if (TrackComments) NoteComment(start, csLine);
-            if (marking_) {
-                // Marked text is joined onto one line, where a line comment would swallow the
-                // rest of the declaration: it is recorded as a brace comment instead.
-                FlushMark(start);
-                markBuf_ += '{';
-                for (char ch : line.substr(start + 2)) markBuf_ += (ch == '}' ? ')' : ch);
-                markBuf_ += '}';
-                markFrom_ = n;
-            }
-            if (CommentTextMode == ctmDelimiterOnly) {
-                token_ = line.substr(start, 2);
-                tokenKind_ = ttComment;
-                pos_ = n;
-            } else {
-                SetToken(start, n, ttComment);
-            }
+            ScanLineComment(start);
             return;
         }
         break;
     case '"':
         if (DoubleQuoteStrings) {
-            auto* q = static_cast<const char*>(
-                start + 1 < n ? std::memchr(line.data() + start + 1, '"', n - start - 1) : nullptr);
-            if (q)
-                SetToken(start, static_cast<size_t>(q - line.data()) + 1, ttString);
-            else
-                SetToken(start, n, ttInvalid);
+            ScanDoubleQuotedString(start);
             return;
         }
         break;
     case '&':
-        if (AmpersandIdents && start + 1 < n) {
-            int len = 1;
-            if (LetterAt(line, start + 1, len)) {
-                ScanIdent(start, start + 1);
-                return;
-            }
-            // An escaped name that itself starts with "&": &&op_Equality.
-            if (line[start + 1] == '&' && start + 2 < n && LetterAt(line, start + 2, len)) {
-                ScanIdent(start, start + 2);
-                return;
-            }
-        }
+        if (AmpersandIdents && start + 1 < n && ScanEscapedName(start)) return;
         break;
     case '.':
         if (next == '.') {
@@ -167,6 +137,68 @@ void TPascalTokenizer::ScanToken() {
     SetToken(start, start + 1, ttSymbol);
 }
 
+// A line comment, from "//" to the end of the line.
+void TPascalTokenizer::ScanLineComment(size_t start) {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    if (TrackComments) NoteComment(start, csLine);
+    if (marking_) {
+        // Marked text is joined onto one line, where a line comment would swallow the
+        // rest of the declaration: it is recorded as a brace comment instead.
+        FlushMark(start);
+        markBuf_ += '{';
+        for (char ch : line.substr(start + 2)) markBuf_ += (ch == '}' ? ')' : ch);
+        markBuf_ += '}';
+        markFrom_ = n;
+    }
+    if (CommentTextMode == ctmDelimiterOnly) {
+        token_ = line.substr(start, 2);
+        tokenKind_ = ttComment;
+        pos_ = n;
+    } else {
+        SetToken(start, n, ttComment);
+    }
+}
+
+// A token that starts with a non-ASCII character: a name, or a symbol of one code point.
+void TPascalTokenizer::ScanNonAscii(size_t start) {
+    int len = 1;
+    if (LetterAt(line_, start, len)) {
+        ScanIdent(start, start);
+        return;
+    }
+    // Keep a non-letter code point whole.
+    SetToken(start, start + static_cast<size_t>(len), ttSymbol);
+}
+
+void TPascalTokenizer::ScanDoubleQuotedString(size_t start) {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    auto* q = static_cast<const char*>(
+        start + 1 < n ? std::memchr(line.data() + start + 1, '"', n - start - 1) : nullptr);
+    if (q)
+        SetToken(start, static_cast<size_t>(q - line.data()) + 1, ttString);
+    else
+        SetToken(start, n, ttInvalid);
+}
+
+// A name escaped with "&" at `start` (followed by at least one character); false when it is none.
+bool TPascalTokenizer::ScanEscapedName(size_t start) {
+    const std::string_view line = line_;
+    const size_t n = line.size();
+    int len = 1;
+    if (LetterAt(line, start + 1, len)) {
+        ScanIdent(start, start + 1);
+        return true;
+    }
+    // An escaped name that itself starts with "&": &&op_Equality.
+    if (line[start + 1] == '&' && start + 2 < n && LetterAt(line, start + 2, len)) {
+        ScanIdent(start, start + 2);
+        return true;
+    }
+    return false;
+}
+
 void TPascalTokenizer::ScanIdent(size_t start, size_t identStart) {
     const std::string_view line = line_;
     const size_t n = line.size();
@@ -181,8 +213,7 @@ void TPascalTokenizer::ScanIdent(size_t start, size_t identStart) {
     }
     while (i < n) {
         // The run of ASCII letters, digits and '_' in one tight loop.
-        const char* p = line.data();
-        while (i < n && kChars.identPart[static_cast<unsigned char>(p[i])]) ++i;
+        i = IdentPartEnd(line.data(), i, n, lineReadable_);
         if (i >= n) break;
         if (ClassOf(line[i]) == ccHigh && LetterAt(line, i, len)) {
             i += static_cast<size_t>(len);
@@ -238,12 +269,12 @@ bool TPascalTokenizer::ScanMultiLineString(size_t start, size_t run) {
         tokenBuf_.append(last ? lines[k].substr(0, closeAt) : lines[k]);
         if (marking_) {
             markBuf_ += "\r\n";
+            markHasBreak_ = true;
             if (!last) markBuf_.append(lines[k]);
         }
     }
-    line_ = lines.back();
+    SetLine(lines.back());
     lineNr_ = stream_->GetLineNr();
-    asciiLine_ = -1;
     markFrom_ = 0;
     pos_ = closeAt;
     if (marking_) multiLineLiteral_ = true;
@@ -340,9 +371,8 @@ bool TPascalTokenizer::SkipBlockComment(size_t start, bool paren) {
     for (;;) {
         if (!ReadRawLine()) {
             stream_->RestorePosition(saved);
-            line_ = savedLine;
+            SetLine(savedLine);
             lineNr_ = savedLineNr;
-            asciiLine_ = -1;
             pos_ = start;
             return false;
         }

@@ -19,7 +19,7 @@ struct TStatementToken {
     size_t Start = 0;          // byte range in LineText (a comment's range is not kept)
     size_t End = 0;
     bool FirstOnLine = false; // comments: only blanks stand before it on its line
-    std::string_view Text() const { return LineText.substr(Start, End - Start); }
+    std::string_view Text() const { return {LineText.data() + Start, End - Start}; }
 };
 
 class TPascalTokenizer : public TVlmBaseTokenizer {
@@ -31,13 +31,16 @@ public:
     static std::unique_ptr<TPascalTokenizer>
     CreateFromStrings(const std::vector<std::string>* lines);
 
+    // Whether NextStatementToken may be used now: marked text and strings in double quotes need
+    // the full step.
+    bool CanStepStatements() const { return !marking_ && !DoubleQuoteStrings; }
     // The cheap step for reading statements, where most tokens only need to be passed: reads the
     // next token when it is a plain one (an ASCII identifier, a number, a one-line string, a
     // symbol, or with `comments` a comment that is no directive) and returns it without touching
     // the current token. Anything else (directives, invalid or multi-line tokens, non-ASCII
-    // names, the end of the text) is left unread for NextToken, and false is returned.
-    // Defined in pascal_statement_step.h.
-    inline bool NextStatementToken(TStatementToken& t, bool comments);
+    // names, the end of the text) is left unread for NextToken, and ttNone is returned; else the
+    // token's kind. Defined in pascal_statement_step.h.
+    [[gnu::always_inline]] inline TTokenKind NextStatementToken(TStatementToken& t, bool comments);
     // Makes a single-line token just read by NextStatementToken the current token.
     void TakeStatementToken(const TStatementToken& t) {
         token_ = t.Text();
@@ -55,6 +58,10 @@ private:
     void ScanString(size_t start);
     bool ScanMultiLineString(size_t start, size_t quoteRun);
     void ScanBlockComment(size_t start, bool paren);
+    void ScanLineComment(size_t start);
+    void ScanNonAscii(size_t start);
+    void ScanDoubleQuotedString(size_t start);
+    bool ScanEscapedName(size_t start);
     void ScanIdent(size_t start, size_t identStart);
     void NoteComment(size_t start, uint8_t style);
     void NoteStatementComment(TStatementToken& t, size_t start) const;

@@ -4,10 +4,6 @@
 
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace wf {
 
 void TTextStream::Write(std::string_view) {
@@ -62,48 +58,6 @@ void TTextString::SetText(std::string text) {
     owned_ = std::move(text);
     irregular_ = false;
     Adopt();
-}
-
-namespace {
-
-// The offset of the first CR or LF in [p, p + n), or n. One pass over the line, sixteen bytes at a
-// time where the processor allows, instead of one search for each of the two characters.
-size_t FindLineBreak(const char* p, size_t n) {
-    size_t i = 0;
-#ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (mask) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-#endif
-    for (; i < n; ++i)
-        if (p[i] == '\r' || p[i] == '\n') return i;
-    return n;
-}
-
-} // namespace
-
-std::string_view TTextString::ReadLine() {
-    if (pos_ >= end_) throw EVlmToolsException("Read beyond end of text");
-    const char* start = text_.data() + pos_;
-    const size_t avail = end_ - pos_;
-    const size_t len = FindLineBreak(start, avail);
-    const std::string_view line(start, len);
-    if (len == avail) {
-        pos_ += len;
-    } else if (start[len] == '\r' && len + 1 < avail && start[len + 1] == '\n') {
-        pos_ += len + 2;
-    } else {
-        // A lone CR or LF: a line break all the same.
-        irregular_ = true;
-        pos_ += len + 1;
-    }
-    ++lineNr_;
-    return line;
 }
 
 void TTextString::Write(std::string_view s) {

@@ -42,5 +42,31 @@ TEST(TextString, SplitsLinesAtEveryKindOfBreak) {
     }
 }
 
+TEST(TextString, TellsWhetherTheLineReadLastIsAscii) {
+    // Non-ASCII bytes before, at and after a block's boundary, and right after a line break in
+    // the same block (which belongs to the next line).
+    const std::string a15(15, 'a'), a40(40, 'a');
+    const struct {
+        std::string Text;
+        std::vector<bool> Ascii;
+    } cases[] = {
+        {"abc\n\xc3\xa4", {true, false}},
+        {"\xc3\xa4\nabc", {false, true}},
+        {a15 + "\xc3\xa4\r\n" + a40, {false, true}},
+        {a40 + "\xc3\xa4" + a15 + "\r\nx", {false, true}},
+        {a40 + "\r\n\xc3\xa4" + a40, {true, false}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        TTextString s(c.Text);
+        std::vector<bool> ascii;
+        while (!s.Eof()) {
+            s.NextLine();
+            ascii.push_back(s.LastLineAscii());
+        }
+        EXPECT_EQ(ascii, c.Ascii) << c.Text;
+    }
+}
+
 } // namespace
 } // namespace wf

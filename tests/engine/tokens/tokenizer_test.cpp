@@ -129,6 +129,35 @@ TEST(PascalTokenizer, MultiLineStringIsOneToken) {
     EXPECT_EQ(open[3].text, "x");
 }
 
+TEST(PascalTokenizer, IdentifiersEndAtTheLineEvenWhenTheTextGoesOn) {
+    // Names are scanned up to the byte after their line where the text goes on (a line break or
+    // a trailing NUL) and up to the line's end where it does not.
+    const std::string a17(17, 'a'), b40(40, 'b');
+    const struct {
+        std::string text;
+        std::vector<std::string> idents;
+    } cases[] = {
+        {"abc\ndef", {"abc", "def"}},
+        {"abc\r\ndef\r\n", {"abc", "def"}},
+        {a17 + "\r" + b40, {a17, b40}},
+        {b40, {b40}},
+        {"x " + b40 + "\n" + a17, {"x", b40, a17}},
+        {"abc\xc3\xa4"
+         "d_9 e",
+         {"abc\xc3\xa4"
+          "d_9",
+          "e"}},
+        {a17 + "_0123456789Z(", {a17 + "_0123456789Z"}},
+        {std::string("abc\0\0", 5), {"abc"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> idents;
+        for (const Tok& t : PascalTokens(c.text))
+            if (t.kind == ttIdent) idents.push_back(t.text);
+        EXPECT_EQ(idents, c.idents) << c.text;
+    }
+}
+
 TEST(PascalTokenizer, ColumnsCountCharacters) {
     auto t = TPascalTokenizer::CreateFromText("'äöü' x");
     t->NextToken();
@@ -136,6 +165,21 @@ TEST(PascalTokenizer, ColumnsCountCharacters) {
     t->NextToken();
     EXPECT_EQ(t->TokenStartCol(), 7);
     EXPECT_EQ(t->TextOffset(), 8);
+    // Whether a line is plain ASCII is decided line by line.
+    const struct {
+        std::string text;
+        int tokens; // tokens read before the column is asked
+        int col;
+    } cases[] = {
+        {"x\n'\xc3\xa4\xc3\xb6' y", 3, 6},
+        {"'\xc3\xa4\xc3\xb6' x\nab y", 4, 4},
+        {"'\xc3\xa4' x\n  {\n} y", 3, 3},
+    };
+    for (const auto& c : cases) {
+        auto u = TPascalTokenizer::CreateFromText(c.text);
+        for (int i = 0; i < c.tokens; ++i) u->NextToken();
+        EXPECT_EQ(u->TokenStartCol(), c.col) << c.text;
+    }
 }
 
 TEST(PascalTokenizer, BlankLinesFireEventAndEndGivesNone) {
@@ -174,6 +218,35 @@ TEST(PascalTokenizer, MarkedTextIsNormalisedToOneLine) {
     t->Mark();
     t->NextToken();
     EXPECT_EQ(t->GetMarkedText(true), ";");
+}
+
+TEST(PascalTokenizer, MarksJoinTheLinesTheySpan) {
+    // The text between "(" and ")", whichever way its lines were passed: between tokens, inside
+    // a comment, or from a list of lines.
+    const struct {
+        std::string text;
+        std::string marked;
+    } cases[] = {
+        {"(  A: Integer  ) ;", "A: Integer"},
+        {"(A {x\n  y} : Integer)", "A {x y} : Integer"},
+        {"(A (* x\r\n\r\n y *) : Integer)", "A (* x y *) : Integer"},
+        {"(A:\n\n  Integer)", "A: Integer"},
+    };
+    auto marked = [](TPascalTokenizer& t) {
+        t.NextToken(); // (
+        t.Mark();
+        while (!(t.NextToken() == ttSymbol && t.Token() == ")")) {
+        }
+        return t.GetMarkedText(false);
+    };
+    for (const auto& c : cases) {
+        auto t = TPascalTokenizer::CreateFromText(c.text);
+        EXPECT_EQ(marked(*t), c.marked) << c.text;
+    }
+    const std::vector<std::string> lines = {"(A:", "  Integer)", "(B)"};
+    auto t = TPascalTokenizer::CreateFromStrings(&lines);
+    EXPECT_EQ(marked(*t), "A: Integer");
+    EXPECT_EQ(marked(*t), "B");
 }
 
 TEST(PascalTokenizer, GotoLineAndSetColumn) {

@@ -9,6 +9,7 @@
 #include "engine/explorers/design_info.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/model/source_language.h"
+#include "engine/tokens/same_keyword.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -162,7 +163,7 @@ int TDelphiModuleExplorer::PendingProlog() const {
 }
 
 bool TDelphiModuleExplorer::IsIdentText(std::string_view s) const {
-    return tok_->TokenKind() == ttIdent && SameText(tok_->Token(), s);
+    return tok_->TokenKind() == ttIdent && SameAsciiWord(tok_->Token(), s);
 }
 
 TPascalKeyword TDelphiModuleExplorer::IdentKeyword() const {

@@ -20,18 +20,20 @@ bool TDelphiModuleExplorer::CanSkipStatements() const {
 }
 
 bool TDelphiModuleExplorer::SkipPlainStatements() {
+    if (!tok_->CanStepStatements()) return false;
     // Comments that carry a signature are decided by the full reader.
     const bool comments = associationMode_ == camEnabled || associationMode_ == camDisabled;
     const bool associate = associationMode_ == camEnabled;
-    TStatementToken t;
-    // What is kept of the last token passed.
-    TTokenKind lastKind = ttNone;
-    int lastLine = 0;
-    std::string_view lastLineText;
-    size_t lastStart = 0, lastEnd = 0;
+    // Two slots used in turn, so that the token passed before the current one is kept without
+    // a copy per token. Comments stay in the current slot: they are never the last token.
+    TStatementToken slots[2];
+    unsigned cur = 0;
     bool keyword = false;
-    while (tok_->NextStatementToken(t, comments)) {
-        switch (t.Kind) {
+    for (;;) {
+        const TTokenKind kind = tok_->NextStatementToken(slots[cur], comments);
+        if (kind == ttNone) break;
+        const TStatementToken& t = slots[cur];
+        switch (kind) {
         case ttComment:
             if (associate && t.FirstOnLine && commentProlog_ < 0) commentProlog_ = t.Line - 1;
             continue;
@@ -65,20 +67,17 @@ bool TDelphiModuleExplorer::SkipPlainStatements() {
         default: break;
         }
         if (keyword) break;
-        lastKind = t.Kind;
-        lastLine = t.Line;
-        lastLineText = t.LineText;
-        lastStart = t.Start;
-        lastEnd = t.End;
+        cur ^= 1;
     }
-    if (lastKind != ttNone) {
+    const TStatementToken& last = slots[cur ^ 1];
+    if (last.Kind != ttNone) {
         // What the full reader would have kept of the last token passed.
-        prevKind_ = lastKind;
-        prevText_ = lastLineText.substr(lastStart, lastEnd - lastStart);
-        prevEnd_.Line = lastLine - 1;
-        prevEnd_.LineText = lastLineText;
-        prevEnd_.BytePos = lastEnd;
-        afterDot_ = lastKind == ttSymbol && prevText_ == ".";
+        prevKind_ = last.Kind;
+        prevText_ = last.Text();
+        prevEnd_.Line = last.Line - 1;
+        prevEnd_.LineText = last.LineText;
+        prevEnd_.BytePos = last.End;
+        afterDot_ = last.Kind == ttSymbol && prevText_ == ".";
         prevWasClass_ = false; // "class" is a structure keyword: it is never passed
         bracketDepth_ = 0;     // every passed token was a step of its own
     }
