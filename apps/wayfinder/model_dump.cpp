@@ -3,6 +3,7 @@
 #include "diagnostics.h"
 
 #include "common/format.h"
+#include "common/json_string.h"
 #include "common/utf8.h"
 #include "engine/model/proc_items.h"
 
@@ -82,39 +83,14 @@ std::string DeclarationText(const TCodeItem& item) {
     return decl;
 }
 
-// Appends `text` as a JSON string, escaped as nlohmann's dump() does it (so the output stays
-// byte for byte what it was): the two-letter escapes, \u00xx for the other control characters,
-// everything else as it stands. Text that is not UTF-8 goes to the library, which reports it.
-void AppendJsonString(std::string& out, std::string_view text) {
+// Appends `text` as a JSON string, as the JSON library writes it; text that is not UTF-8 goes to
+// the library, which reports it.
+void AppendJsonText(std::string& out, std::string_view text) {
     if (!utf8::IsAscii(text) && !utf8::IsValid(text)) {
         out += nlohmann::ordered_json(std::string(text)).dump();
         return;
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    size_t plain = 0; // start of the run not yet appended
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text, plain, i - plain);
-        plain = i + 1;
-        out += '\\';
-        switch (c) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '\b': out += 'b'; break;
-        case '\f': out += 'f'; break;
-        case '\n': out += 'n'; break;
-        case '\r': out += 'r'; break;
-        case '\t': out += 't'; break;
-        default:
-            out += "u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    out.append(text, plain);
-    out += '"';
+    AppendJsonString(out, text);
 }
 
 void AppendJsonNumber(std::string& out, long long value) {
@@ -149,14 +125,14 @@ struct TJsonWriter {
     // Texts are given with the file's own line ends.
     void Text(std::string_view text) {
         if (!LfText || text.find('\r') == std::string_view::npos) {
-            AppendJsonString(Buf, text);
+            AppendJsonText(Buf, text);
             return;
         }
         std::string out;
         out.reserve(text.size());
         for (size_t i = 0; i < text.size(); ++i)
             if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-        AppendJsonString(Buf, out);
+        AppendJsonText(Buf, out);
     }
     void Key(int level, bool& first, const char* key) {
         if (!first) Buf += ',';
@@ -167,7 +143,7 @@ struct TJsonWriter {
     }
     void Field(int level, bool& first, const char* key, std::string_view value) {
         Key(level, first, key);
-        AppendJsonString(Buf, value);
+        AppendJsonText(Buf, value);
     }
     void TextField(int level, bool& first, const char* key, std::string_view value) {
         Key(level, first, key);

@@ -1,5 +1,7 @@
 #include "lsp/json_text.h"
 
+#include "common/json_string.h"
+
 #include <charconv>
 
 namespace wf::lsp {
@@ -38,30 +40,7 @@ void WriteString(const std::string& s, std::string& out) {
         out += json(s).dump(-1, ' ', false, json::error_handler_t::replace);
         return;
     }
-    static const char kHex[] = "0123456789abcdef";
-    out += '"';
-    size_t run = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(s, run, i - run);
-        run = i + 1;
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    out.append(s, run, std::string::npos);
-    out += '"';
+    AppendJsonString(out, s);
 }
 
 template <class T> void WriteNumber(T n, std::string& out) {

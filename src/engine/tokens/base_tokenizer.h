@@ -153,6 +153,17 @@ protected:
         while (from < n && static_cast<unsigned char>(p[from]) <= 32) ++from;
         return from;
     }
+    // A line comment from `start` to the line's end at `end`: only its two-character opener
+    // when comment texts are not kept.
+    void SetLineComment(size_t start, size_t end) {
+        if (CommentTextMode == ctmDelimiterOnly) {
+            token_ = line_.substr(start, 2);
+            tokenKind_ = ttComment;
+            pos_ = end;
+        } else {
+            SetToken(start, end, ttComment);
+        }
+    }
     // Puts a line not read by LoadLine (look-ahead, restored positions): nothing is known of what
     // follows it or whether it is ASCII.
     void SetLine(std::string_view line) {

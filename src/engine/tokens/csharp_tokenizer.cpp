@@ -60,13 +60,7 @@ void TCSharpTokenizer::ScanToken() {
                 commentBytePos_ = start;
                 commentFirstOnLine_ = TrimView(line.substr(0, start)).empty();
             }
-            if (CommentTextMode == ctmDelimiterOnly) {
-                token_ = line.substr(start, 2);
-                tokenKind_ = ttComment;
-                pos_ = n;
-            } else {
-                SetToken(start, n, ttComment);
-            }
+            SetLineComment(start, n);
             return;
         }
         break;

@@ -151,13 +151,7 @@ void TPascalTokenizer::ScanLineComment(size_t start) {
         markBuf_ += '}';
         markFrom_ = n;
     }
-    if (CommentTextMode == ctmDelimiterOnly) {
-        token_ = line.substr(start, 2);
-        tokenKind_ = ttComment;
-        pos_ = n;
-    } else {
-        SetToken(start, n, ttComment);
-    }
+    SetLineComment(start, n);
 }
 
 // A token that starts with a non-ASCII character: a name, or a symbol of one code point.
