@@ -86,7 +86,7 @@ std::string DeclarationText(const TCodeItem& item) {
 // Appends `text` as a JSON string, as the JSON library writes it; text that is not UTF-8 goes to
 // the library, which reports it.
 void AppendJsonText(std::string& out, std::string_view text) {
-    if (!utf8::IsAscii(text) && !utf8::IsValid(text)) {
+    if (!utf8::IsValid(text)) {
         out += nlohmann::ordered_json(std::string(text)).dump();
         return;
     }

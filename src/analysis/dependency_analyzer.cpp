@@ -132,14 +132,7 @@ void TUnitDependencyAnalyzer::Analyze() {
                 readings[i] = TReading{};
                 ++progress_;
             };
-            if (RunOrdered) {
-                RunOrdered(wave.size(), read, take);
-            } else {
-                for (size_t i = 0; i < wave.size(); ++i) {
-                    read(i);
-                    take(i);
-                }
-            }
+            RunInOrder(RunOrdered, wave.size(), read, take);
         }
         queue_.clear();
         includes_.clear();

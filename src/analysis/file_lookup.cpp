@@ -148,14 +148,7 @@ void TFileLookup::ListSearchFolders(const TOrderedRunner& run) {
     std::vector<Listing> listings(unread.size());
     auto read = [&](size_t k) { listings[k] = ReadFolder(searchFolders_[unread[k]]); };
     auto store = [&](size_t k) { StoreListing(searchFolders_[unread[k]], std::move(listings[k])); };
-    if (run) {
-        run(unread.size(), read, store);
-    } else {
-        for (size_t k = 0; k < unread.size(); ++k) {
-            read(k);
-            store(k);
-        }
-    }
+    RunInOrder(run, unread.size(), read, store);
     BuildNameIndex();
 }
 

@@ -26,6 +26,20 @@ std::string WithoutExtension(std::string_view fileName);
 using TOrderedRunner = std::function<void(size_t count, const std::function<void(size_t)>& read,
                                           const std::function<void(size_t)>& take)>;
 
+// Through `run`, or without one read(i) and take(i) one after the other on this thread.
+inline void RunInOrder(const TOrderedRunner& run, size_t count,
+                       const std::function<void(size_t)>& read,
+                       const std::function<void(size_t)>& take) {
+    if (run) {
+        run(count, read, take);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        read(i);
+        take(i);
+    }
+}
+
 // Any thread may look files up at once: folders are read outside the lock, and a listing, once
 // stored, never changes until Clear.
 class TFileLookup {

@@ -1,7 +1,5 @@
 #include "explorer/members_view_builder.h"
 
-#include "common/text.h"
-#include "common/utf8.h"
 #include "editing/pascal/sorting/sort_order.h"
 #include "engine/model/member_items.h"
 #include "engine/model/messages_item.h"
@@ -257,62 +255,6 @@ void TPascalMembersViewBuilder::PostProcess() {
         });
 }
 
-namespace {
-
-// The container's methods by name, for finding the first one (in code order) that the language
-// takes as the same name. ASCII names are grouped by their lower-case form, which every match of
-// an ASCII name shares; the rare other names are compared one by one.
-class TMethodNames {
-public:
-    TMethodNames(const TCodeItem& container, const TSourceLanguage& language)
-        : language_(language) {
-        int index = 0;
-        container.ForEachChild([&](TCodeItem* m) {
-            if (m->Kind() != ckMethod) return;
-            if (utf8::IsAscii(m->Name()))
-                ascii_[Lower(m->Name())].push_back({index++, m});
-            else
-                other_.push_back({index++, m});
-        });
-    }
-
-    TCodeItem* First(std::string_view name) {
-        const TEntry* best = nullptr;
-        auto consider = [&](const std::vector<TEntry>& entries) {
-            for (const TEntry& e : entries)
-                if ((!best || e.Index < best->Index) && language_.SameNames(e.Item->Name(), name)) {
-                    best = &e;
-                    return; // entries are in code order
-                }
-        };
-        if (utf8::IsAscii(name)) {
-            if (auto it = ascii_.find(Lower(name)); it != ascii_.end()) consider(it->second);
-        } else {
-            for (auto& [lower, entries] : ascii_) consider(entries);
-        }
-        consider(other_);
-        return best ? best->Item : nullptr;
-    }
-
-private:
-    struct TEntry {
-        int Index;
-        TCodeItem* Item;
-    };
-    const std::string& Lower(std::string_view name) {
-        key_.assign(name);
-        for (char& c : key_) c = AsciiLower(c);
-        return key_;
-    }
-
-    const TSourceLanguage& language_;
-    std::unordered_map<std::string, std::vector<TEntry>> ascii_;
-    std::vector<TEntry> other_;
-    std::string key_;
-};
-
-} // namespace
-
 void TPascalMembersViewBuilder::GroupDispatchMethods() {
     auto& rows = cache_.Records();
     std::unordered_set<const TCodeItem*> listed;
@@ -321,7 +263,14 @@ void TPascalMembersViewBuilder::GroupDispatchMethods() {
     std::vector<std::string> prefixes{prefix};
     if (!prefix.empty()) prefixes.push_back("");
     if (prefix != "Do") prefixes.push_back("Do");
-    TMethodNames methods(*container_, container_->Language());
+    std::vector<TCodeItem*> all;
+    size_t events = 0;
+    container_->ForEachChild([&](TCodeItem* m) {
+        if (m->Kind() == ckMethod) all.push_back(m);
+        events += m->Kind() == ckEvent;
+    });
+    TMethodsByName methods(std::move(all), events * prefixes.size(),
+                           container_->Language().CaseSensitive());
     // Each listed event takes the first method named like it with a prefix; a method that two
     // events name follows the later one.
     std::unordered_map<const TCodeItem*, const TCodeItem*> eventOf; // dispatcher -> event

@@ -75,56 +75,53 @@ int SortKindWeight(const TCodeItem& item, TDetailsSortOptions options) {
     return 8;
 }
 
-namespace {
-
-// Calls `found` for every method of `methods` whose name SameText-equals an accessor name. A small
-// class is scanned per name; a large one (hundreds of properties and methods) gets its ASCII
-// names grouped by their lower-case form once, so that it is not scanned per property. The rare
-// other names are compared one by one, as SameText compares them.
-class TMethodsByName {
-public:
-    explicit TMethodsByName(std::vector<TCodeItem*> methods, size_t lookups)
-        : methods_(std::move(methods)) {
-        if (methods_.size() * lookups <= kScanLimit) return;
-        grouped_ = true;
-        for (TCodeItem* m : methods_) {
-            if (utf8::IsAscii(m->Name()))
-                ascii_[Lower(m->Name())].push_back(m);
-            else
-                other_.push_back(m);
-        }
+TMethodsByName::TMethodsByName(std::vector<TCodeItem*> methods, size_t lookups, bool caseSensitive)
+    : methods_(std::move(methods)), caseSensitive_(caseSensitive) {
+    if (methods_.size() * lookups <= kScanLimit) return;
+    grouped_ = true;
+    for (size_t i = 0; i < methods_.size(); ++i) {
+        if (utf8::IsAscii(methods_[i]->Name()))
+            ascii_[Lower(methods_[i]->Name())].push_back(i);
+        else
+            other_.push_back(i);
     }
+}
 
-    template <class Found> void ForEachNamed(std::string_view name, const Found& found) {
-        if (!grouped_ || !utf8::IsAscii(name)) {
-            // Folding may make a name outside ASCII equal to an ASCII one.
-            for (TCodeItem* m : methods_)
-                if (SameText(m->Name(), name)) found(m);
-            return;
-        }
-        if (auto it = ascii_.find(Lower(name)); it != ascii_.end())
-            for (TCodeItem* m : it->second) found(m);
-        for (TCodeItem* m : other_)
-            if (SameText(m->Name(), name)) found(m);
+bool TMethodsByName::Same(size_t i, std::string_view name) const {
+    const std::string& own = methods_[i]->Name();
+    return caseSensitive_ ? own == name : SameText(own, name);
+}
+
+void TMethodsByName::ForEachIndex(std::string_view name, const std::function<void(size_t)>& found) {
+    if (!grouped_ || !utf8::IsAscii(name)) {
+        // Folding may make a name outside ASCII equal to an ASCII one.
+        for (size_t i = 0; i < methods_.size(); ++i)
+            if (Same(i, name)) found(i);
+        return;
     }
+    if (auto it = ascii_.find(Lower(name)); it != ascii_.end())
+        for (size_t i : it->second)
+            if (Same(i, name)) found(i);
+    for (size_t i : other_)
+        if (Same(i, name)) found(i);
+}
 
-private:
-    static constexpr size_t kScanLimit = 4096;
+void TMethodsByName::ForEachNamed(std::string_view name,
+                                  const std::function<void(TCodeItem*)>& found) {
+    ForEachIndex(name, [&](size_t i) { found(methods_[i]); });
+}
 
-    const std::string& Lower(std::string_view name) {
-        key_.assign(name);
-        for (char& c : key_) c = AsciiLower(c);
-        return key_;
-    }
+TCodeItem* TMethodsByName::First(std::string_view name) {
+    size_t first = methods_.size();
+    ForEachIndex(name, [&](size_t i) { first = std::min(first, i); });
+    return first < methods_.size() ? methods_[first] : nullptr;
+}
 
-    std::vector<TCodeItem*> methods_;
-    bool grouped_ = false;
-    std::unordered_map<std::string, std::vector<TCodeItem*>> ascii_;
-    std::vector<TCodeItem*> other_;
-    std::string key_;
-};
-
-} // namespace
+const std::string& TMethodsByName::Lower(std::string_view name) {
+    key_.assign(name);
+    for (char& c : key_) c = AsciiLower(c);
+    return key_;
+}
 
 void LinkAccessMethods(TClassItem& cls) {
     std::vector<TPropertyItem*> props;

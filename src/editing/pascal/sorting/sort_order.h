@@ -3,6 +3,10 @@
 // members under a sort mode and its detail options.
 #include "editing/pascal/sorting/sorting_options.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wf {
@@ -20,6 +24,33 @@ int SortKindWeight(const TCodeItem& item, TDetailsSortOptions options);
 // A method that a property of its class names as reader or writer.
 bool IsAccessMethod(const TCodeItem& item);
 bool IsMessageHandler(const TCodeItem& item);
+
+// Methods (in code order) found by name as the language compares names: the same text, or
+// SameText where case does not count. A few lookups in a small class scan it; otherwise the
+// ASCII names are grouped by their lower-case form, which every match of an ASCII name shares,
+// and the rare other names are compared one by one. A large class is then not scanned per name.
+class TMethodsByName {
+public:
+    // `lookups`: about how many names will be looked up.
+    TMethodsByName(std::vector<TCodeItem*> methods, size_t lookups, bool caseSensitive = false);
+    // Calls `found` for every method of that name.
+    void ForEachNamed(std::string_view name, const std::function<void(TCodeItem*)>& found);
+    // The first method of that name in code order, or null.
+    TCodeItem* First(std::string_view name);
+
+private:
+    static constexpr size_t kScanLimit = 4096;
+    void ForEachIndex(std::string_view name, const std::function<void(size_t)>& found);
+    bool Same(size_t i, std::string_view name) const;
+    const std::string& Lower(std::string_view name);
+
+    std::vector<TCodeItem*> methods_;
+    bool caseSensitive_;
+    bool grouped_ = false;
+    std::unordered_map<std::string, std::vector<size_t>> ascii_;
+    std::vector<size_t> other_;
+    std::string key_;
+};
 
 // Links each method that a property of the class reads or writes through to that property.
 void LinkAccessMethods(TClassItem& cls);
