@@ -1,97 +1,200 @@
 #pragma once
-// The tokenizer's cheap step for statements, inline for the one loop that calls it on every
-// token of a routine body.
+// The tokenizer's cheap step for statements, inline for the one loop that passes the tokens of a
+// routine body.
 #include "engine/tokens/pascal_lexing.h"
 #include "engine/tokens/pascal_tokenizer.h"
 
 namespace wf {
 
-inline TTokenKind TPascalTokenizer::NextStatementToken(TStatementToken& t, bool comments) {
-    using namespace pascal_lexing;
-    for (;;) {
-        size_t n = line_.size();
-        pos_ = SkipBlanks(line_, pos_);
-        if (pos_ >= n) {
-            if (!ReadNextLine(true)) return ttNone;
-            n = line_.size();
+namespace statement_step {
+
+// What the step does with a byte that starts a token: one table look-up and one jump.
+enum TStart : uint8_t {
+    stSymbol, // a one-character symbol
+    stIdent,
+    stDigit,
+    stHigh,
+    stDollar,
+    stPercent,
+    stQuote, // ' and #
+    stSlash,
+    stParen,
+    stBrace,
+    stAmpersand,
+    stDot,
+    stColon,
+    stLess,
+    stGreater,
+};
+
+struct TStartTable {
+    uint8_t start[256];
+    constexpr TStartTable() : start() {
+        for (int c = 0; c < 256; ++c) {
+            const uint8_t cls = pascal_lexing::kChars.cls[c];
+            start[c] = cls == pascal_lexing::ccIdent   ? stIdent
+                       : cls == pascal_lexing::ccDigit ? stDigit
+                       : cls == pascal_lexing::ccHigh  ? stHigh
+                                                       : stSymbol;
         }
-        const std::string_view line = line_;
-        const size_t start = pos_;
-        const char c = line[start];
+        start[static_cast<int>('$')] = stDollar;
+        start[static_cast<int>('%')] = stPercent;
+        start[static_cast<int>('\'')] = stQuote;
+        start[static_cast<int>('#')] = stQuote;
+        start[static_cast<int>('/')] = stSlash;
+        start[static_cast<int>('(')] = stParen;
+        start[static_cast<int>('{')] = stBrace;
+        start[static_cast<int>('&')] = stAmpersand;
+        start[static_cast<int>('.')] = stDot;
+        start[static_cast<int>(':')] = stColon;
+        start[static_cast<int>('<')] = stLess;
+        start[static_cast<int>('>')] = stGreater;
+    }
+};
+inline constexpr TStartTable kStarts;
+
+inline bool OnlyBlanksBefore(const char* line, size_t start) {
+    for (size_t i = 0; i < start; ++i)
+        if (static_cast<unsigned char>(line[i]) > 32) return false;
+    return true;
+}
+
+} // namespace statement_step
+
+template <class TSink>
+inline TTokenKind TPascalTokenizer::PassStatements(TSink& sink, bool comments,
+                                                   TStatementToken& last) {
+    using namespace pascal_lexing;
+    using namespace statement_step;
+    const char* p = line_.data();
+    size_t n = line_.size();
+    size_t readable = lineReadable_;
+    size_t pos = pos_;
+    // The last token passed: its range, and whether it lies on the current line (its line is
+    // recorded only when the line is left, not per token).
+    const char* lastStart = nullptr;
+    const char* lastEnd = nullptr;
+    TTokenKind lastKind = ttNone;
+    bool lastOnLine = false;
+    auto leaveLine = [&] {
+        if (lastOnLine) {
+            last.Line = lineNr_;
+            last.LineText = line_;
+            lastOnLine = false;
+        }
+    };
+    auto reload = [&] {
+        p = line_.data();
+        n = line_.size();
+        readable = lineReadable_;
+        pos = pos_;
+    };
+    TTokenKind result = ttNone;
+    for (;;) {
+        while (pos < n && static_cast<unsigned char>(p[pos]) <= 32) ++pos;
+        if (pos >= n) {
+            leaveLine();
+            pos_ = pos;
+            sink.Flush(); // reading lines calls OnBlankLine
+            const bool more = ReadNextLine(true);
+            sink.Reload();
+            reload();
+            if (!more) break;
+            continue;
+        }
+        const size_t start = pos;
+        const char c = p[start];
         size_t end = start + 1;
         TTokenKind kind = ttSymbol;
-        switch (ClassOf(c)) {
-        case ccIdent: {
-            const char* p = line.data();
-            end = IdentPartEnd(p, end, n, lineReadable_);
+        switch (kStarts.start[static_cast<unsigned char>(c)]) {
+        case stIdent:
+            end = IdentPartEndWide(p, end, n, readable);
             // A name that goes on with a non-ASCII letter is read by the full step.
-            if (end < n && ClassOf(p[end]) == ccHigh) return ttNone;
+            if (end < n && ClassOf(p[end]) == ccHigh) goto unread;
             kind = ttIdent;
             break;
-        }
-        case ccDigit: {
+        case stDigit:
+        case stDollar: {
             uint8_t format = 0;
-            end = NumberEnd(line, start, format);
+            end = NumberEnd({p, n}, start, format);
             kind = ReportNumbers ? ttNumber : ttIdent;
             break;
         }
-        case ccHigh: return ttNone;
-        default: {
-            const char next = start + 1 < n ? line[start + 1] : '\0';
-            switch (c) {
-            case '$': {
+        case stPercent:
+            if (end < n && (p[end] == '0' || p[end] == '1')) {
                 uint8_t format = 0;
-                end = NumberEnd(line, start, format);
+                end = NumberEnd({p, n}, start, format);
                 kind = ReportNumbers ? ttNumber : ttIdent;
-                break;
             }
-            case '%':
-                if (next == '0' || next == '1') {
-                    uint8_t format = 0;
-                    end = NumberEnd(line, start, format);
-                    kind = ReportNumbers ? ttNumber : ttIdent;
-                }
-                break;
-            case '\'':
-            case '#':
-                if (MayOpenMultiLineString(line, start) || !StringEnd(line, start, end))
-                    return ttNone;
-                kind = ttString;
-                break;
-            case '/':
-                if (next != '/') break;
-                if (!comments) return ttNone;
-                NoteStatementComment(t, start);
-                pos_ = n;
-                return ttComment;
-            case '(':
-                if (next != '*') break;
-                [[fallthrough]];
-            case '{': {
-                const bool paren = c == '(';
-                const size_t bodyStart = start + (paren ? 2 : 1);
-                if (bodyStart < n && line[bodyStart] == '$') return ttNone; // a directive
-                if (!comments) return ttNone;
-                NoteStatementComment(t, start);
-                return SkipBlockComment(start, paren) ? ttComment : ttNone;
+            break;
+        case stQuote:
+            if (MayOpenMultiLineString({p, n}, start) || !StringEnd({p, n}, start, end))
+                goto unread;
+            kind = ttString;
+            break;
+        case stSlash:
+            if (end >= n || p[end] != '/') break;
+            if (!comments) goto unread;
+            sink.Comment(OnlyBlanksBefore(p, start), lineNr_);
+            pos = n;
+            continue;
+        case stParen:
+            if (end >= n || p[end] != '*') break;
+            [[fallthrough]];
+        case stBrace: {
+            const bool paren = c == '(';
+            const size_t bodyStart = start + (paren ? 2 : 1);
+            if (bodyStart < n && p[bodyStart] == '$') goto unread; // a directive
+            if (!comments) goto unread;
+            const bool firstOnLine = OnlyBlanksBefore(p, start);
+            const int line = lineNr_;
+            leaveLine(); // the comment may end on a later line
+            if (!SkipBlockComment(start, paren)) {
+                reload();
+                goto unread;
             }
-            case '&': return ttNone; // an escaped name, or a symbol: the full step decides
-            case '.': end = next == '.' ? start + 2 : start + 1; break;
-            case ':': end = next == '=' ? start + 2 : start + 1; break;
-            case '<': end = next == '=' || next == '>' ? start + 2 : start + 1; break;
-            case '>': end = next == '=' ? start + 2 : start + 1; break;
-            default: break;
-            }
+            reload();
+            sink.Comment(firstOnLine, line);
+            continue;
         }
+        case stDot: end += end < n && p[end] == '.'; break;
+        case stColon: end += end < n && p[end] == '='; break;
+        case stLess: end += end < n && (p[end] == '=' || p[end] == '>'); break;
+        case stGreater: end += end < n && p[end] == '='; break;
+        case stSymbol: break;
+        default: goto unread; // non-ASCII, or '&': an escaped name or a symbol
         }
-        t.Kind = kind;
-        t.Line = lineNr_;
-        t.LineText = line;
-        t.Start = start;
-        t.End = end;
-        pos_ = end;
-        return kind;
+        if (kind == ttIdent) {
+            if (sink.Ident(std::string_view(p + start, end - start))) {
+                token_ = line_.substr(start, end - start);
+                tokenKind_ = ttIdent;
+                tokenStart_ = start;
+                tokenStartLine_ = lineNr_;
+                pos = end;
+                result = ttIdent;
+                break;
+            }
+        } else if (kind == ttSymbol) {
+            sink.Symbol(c, end == start + 1, lineNr_);
+        }
+        lastStart = p + start;
+        lastEnd = p + end;
+        lastKind = kind;
+        lastOnLine = true;
+        pos = end;
+        continue;
+    unread:
+        pos = start;
+        break;
     }
+    pos_ = pos;
+    leaveLine();
+    last.Kind = lastKind;
+    if (lastKind != ttNone) {
+        last.Start = static_cast<size_t>(lastStart - last.LineText.data());
+        last.End = static_cast<size_t>(lastEnd - last.LineText.data());
+    }
+    return result;
 }
 
 } // namespace wf

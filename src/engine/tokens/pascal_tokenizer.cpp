@@ -334,19 +334,6 @@ void TPascalTokenizer::ScanBlockComment(size_t start, bool paren) {
     SetBufferedToken(kind);
 }
 
-void TPascalTokenizer::NoteStatementComment(TStatementToken& t, size_t start) const {
-    t.Kind = ttComment;
-    t.Line = lineNr_;
-    t.LineText = line_;
-    t.Start = t.End = start;
-    t.FirstOnLine = true;
-    for (size_t i = 0; i < start; ++i)
-        if (static_cast<unsigned char>(line_[i]) > 32) {
-            t.FirstOnLine = false;
-            break;
-        }
-}
-
 // Passes the block comment at `start` (not a directive), across lines if need be. An unclosed
 // comment is left unread, for the full step to report.
 bool TPascalTokenizer::SkipBlockComment(size_t start, bool paren) {

@@ -10,15 +10,15 @@ namespace wf {
 extern std::atomic<bool> g_AmpersandIdents;
 extern std::atomic<bool> g_GenericsEnabled;
 
-// A token handed out by TPascalTokenizer::NextStatementToken without becoming the current token.
+// The last token passed by TPascalTokenizer::PassStatements, for the reader that needs to know
+// what came before the current token.
 struct TStatementToken {
     TTokenKind Kind = ttNone;  // ttIdent, ttNumber (ttIdent while numbers are not reported),
-                               // ttString, ttSymbol or ttComment
+                               // ttString or ttSymbol; ttNone when nothing was passed
     int Line = 0;              // 1-based line on which the token starts
     std::string_view LineText; // that line
-    size_t Start = 0;          // byte range in LineText (a comment's range is not kept)
+    size_t Start = 0;          // byte range in LineText
     size_t End = 0;
-    bool FirstOnLine = false; // comments: only blanks stand before it on its line
     std::string_view Text() const { return {LineText.data() + Start, End - Start}; }
 };
 
@@ -31,23 +31,20 @@ public:
     static std::unique_ptr<TPascalTokenizer>
     CreateFromStrings(const std::vector<std::string>* lines);
 
-    // Whether NextStatementToken may be used now: marked text and strings in double quotes need
-    // the full step.
+    // Whether PassStatements may be used now: marked text and strings in double quotes need the
+    // full step.
     bool CanStepStatements() const { return !marking_ && !DoubleQuoteStrings; }
-    // The cheap step for reading statements, where most tokens only need to be passed: reads the
-    // next token when it is a plain one (an ASCII identifier, a number, a one-line string, a
-    // symbol, or with `comments` a comment that is no directive) and returns it without touching
-    // the current token. Anything else (directives, invalid or multi-line tokens, non-ASCII
-    // names, the end of the text) is left unread for NextToken, and ttNone is returned; else the
-    // token's kind. Defined in pascal_statement_step.h.
-    [[gnu::always_inline]] inline TTokenKind NextStatementToken(TStatementToken& t, bool comments);
-    // Makes a single-line token just read by NextStatementToken the current token.
-    void TakeStatementToken(const TStatementToken& t) {
-        token_ = t.Text();
-        tokenKind_ = t.Kind;
-        tokenStart_ = t.Start;
-        tokenStartLine_ = t.Line;
-    }
+    // The cheap step for reading statements, where most tokens only need to be passed: passes
+    // plain tokens (ASCII identifiers, numbers, one-line strings, symbols, and with `comments`
+    // comments that are no directives) and tells `sink` of each, until the sink stops at an
+    // identifier, which becomes the current token (ttIdent is returned), or a token comes that
+    // needs the full step (directives, invalid or multi-line tokens, non-ASCII names, the end
+    // of the text): it is left unread for NextToken and ttNone is returned. `last` receives the
+    // last token passed. The scan state stays in locals; the sink is told before and after a
+    // line is read, since reading lines calls OnBlankLine. Defined in pascal_statement_step.h.
+    template <class TSink>
+    [[gnu::always_inline]] inline TTokenKind PassStatements(TSink& sink, bool comments,
+                                                            TStatementToken& last);
 
 protected:
     void Initialize() override;
@@ -64,7 +61,6 @@ private:
     bool ScanEscapedName(size_t start);
     void ScanIdent(size_t start, size_t identStart);
     void NoteComment(size_t start, uint8_t style);
-    void NoteStatementComment(TStatementToken& t, size_t start) const;
     bool SkipBlockComment(size_t start, bool paren);
 
     // Quote-run lengths for which no closing line exists further on: a later search for the same

@@ -3,6 +3,7 @@
 // models, messages and regions must agree.
 #include "parser_fixture.h"
 
+#include "engine/explorers/explorer_registry.h"
 #include "engine/model/source_region.h"
 
 #include <sstream>
@@ -83,6 +84,20 @@ const TCase kCases[] = {
     {"unterminated string", "  S := 'end;\n  X;"},
     {"comment before the end", "  X;\n  // documents nothing\n"},
     {"tabs and blank lines", "\tX\t:=\t1;\n\n\n\tY;\n"},
+    {"long names", "  ThisIsANameOfMoreThanThirtyTwoChars_01 := Short_Name_16ch;\n"
+                   "  A23456789012345.B_3456789012345678[C2345678901234567] := x;\n"
+                   "  Name_Sixteen_Ch@ := EndOfTheLineNameWithSeventeenPlus"},
+    {"comments across lines between tokens", "  X := 1 { a comment\n  over lines } + Y;\n"
+                                             "  Z (* one\n  *)\n  ;"},
+    // A blank line among the passed statements ends the prolog of the comment before it.
+    {"routine after a comment and a blank line", "  X;\n  // documents nothing\n\n"
+                                                 "procedure Inner;\nbegin"},
+    {"routine after an attribute and a blank line", "  X;\n  [Weak]\n\nprocedure Inner;\nbegin"},
+    {"routine after a comment over lines", "  X; Y\n  { documents\n Inner }\n"
+                                           "procedure Inner;\nbegin"},
+    {"routine after a comment over lines on a statement's line",
+     "  X; Y { a comment\n over lines } procedure Inner;\nbegin"},
+    {"end after a comment over lines on a statement's line", "  X; Y (* a comment\n *) end;"},
     // A body left open: the comment or attribute passed among its statements documents the
     // routine that follows.
     {"routine after a comment", "  X;\n  // documents Inner\nprocedure Inner;\nbegin"},
@@ -99,15 +114,23 @@ std::string UnitWith(const std::string& body) {
 }
 
 TEST(PascalStatementsTest, PassingStatementsGivesTheModelOfTheFullRead) {
-    for (const TCase& c : kCases) {
-        const std::string text = UnitWith(c.Body);
-        TDelphiModuleExplorer fast;
-        fast.Explore(nullptr, false, text);
-        TFullReadExplorer full;
-        full.Explore(nullptr, false, text);
-        EXPECT_GT(full.BodyIdents(), 0) << c.Name;
-        EXPECT_EQ(Dump(fast), Dump(full)) << c.Name << "\n" << text;
+    // Options are copied when an explorer is created.
+    auto& options = ExplorerRegistry().Options(lanPascal);
+    for (bool blankLineEndsProlog : {false, true}) {
+        options.SetEmptyLineUnassociatesComment(blankLineEndsProlog);
+        for (const TCase& c : kCases) {
+            const std::string text = UnitWith(c.Body);
+            TDelphiModuleExplorer fast;
+            fast.Explore(nullptr, false, text);
+            TFullReadExplorer full;
+            full.Explore(nullptr, false, text);
+            EXPECT_GT(full.BodyIdents(), 0) << c.Name;
+            EXPECT_EQ(Dump(fast), Dump(full))
+                << c.Name << (blankLineEndsProlog ? " (blank lines end prologs)" : "") << "\n"
+                << text;
+        }
     }
+    options.SetEmptyLineUnassociatesComment(false);
 }
 
 TEST(PascalStatementsTest, TextEndingInsideStatementsAgrees) {

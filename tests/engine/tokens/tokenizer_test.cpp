@@ -1,6 +1,8 @@
 #include "common/exceptions.h"
 #include "engine/tokens/code_compare.h"
 #include "engine/tokens/csharp_tokenizer.h"
+#include "engine/tokens/pascal_lexing.h"
+#include "engine/tokens/pascal_statement_step.h"
 #include "engine/tokens/pascal_tokenizer.h"
 #include "engine/tokens/plain_text_tokenizer.h"
 
@@ -155,6 +157,84 @@ TEST(PascalTokenizer, IdentifiersEndAtTheLineEvenWhenTheTextGoesOn) {
         for (const Tok& t : PascalTokens(c.text))
             if (t.kind == ttIdent) idents.push_back(t.text);
         EXPECT_EQ(idents, c.idents) << c.text;
+    }
+}
+
+TEST(PascalLexing, NameRunsEndAtTheSameByteSixteenAtATime) {
+    // Every byte value after names of every length around the block size, on a line that ends
+    // the text and on one followed by a line break and more text.
+    const std::string name = "aZ_09bYzA_Qm5x7Kq3Wn_gHjLpRt2Vv8Uu";
+    for (int b = 0; b < 256; ++b) {
+        for (size_t len = 0; len <= name.size(); ++len) {
+            const std::string line = name.substr(0, len) + static_cast<char>(b);
+            const std::string text = line + "\n" + name;
+            const size_t n = line.size();
+            const size_t expected = pascal_lexing::IdentPartEnd(line.data(), 0, n, n);
+            EXPECT_EQ(pascal_lexing::IdentPartEndWide(line.data(), 0, n, n), expected)
+                << "byte " << b << " after " << len;
+            EXPECT_EQ(pascal_lexing::IdentPartEndWide(text.data(), 0, n, text.size()), expected)
+                << "byte " << b << " after " << len << " with text behind";
+        }
+    }
+}
+
+// Records what the statement step tells of the tokens it passes.
+struct TRecordingSink {
+    std::string Stop; // the identifier to stop at
+    std::string Events;
+    void Flush() {}
+    void Reload() {}
+    bool Ident(std::string_view word) {
+        if (word == Stop) return true;
+        Events += std::string(word) + ' ';
+        return false;
+    }
+    void Symbol(char c, bool single, int line) {
+        Events += std::string(1, c) + (single ? "" : "+") + '@' + std::to_string(line) + ' ';
+    }
+    void Comment(bool firstOnLine, int line) {
+        Events +=
+            std::string(firstOnLine ? "first-" : "") + "comment@" + std::to_string(line) + ' ';
+    }
+};
+
+TEST(PascalTokenizer, StatementStepPassesPlainTokensAndKeepsTheLastOne) {
+    const struct {
+        const char* Text;
+        const char* Events;
+        const char* Last; // the last token passed, as text@line:start
+        const char* Next; // the current token after a stop, or what the full step reads next
+    } cases[] = {
+        {"A := B[1..2];\n  stop", "A :+@1 B [@1 .+@1 ]@1 ;@1 ", ";@1:12", "stop"},
+        {"X 'it''s' #13 $1F Y", "X Y ", "Y@1:18", ""},
+        {"X (* over\n lines *)\n\n stop", "X comment@1 ", "X@1:0", "stop"},
+        {"X { over\n lines } Y { again\n } {$IFDEF D}", "X comment@1 Y comment@2 ", "Y@2:9",
+         "{$IFDEF D}"},
+        {"// note\n  { note }\n X // note\nstop", "first-comment@1 first-comment@2 X comment@3 ",
+         "X@3:1", "stop"},
+        {"A.B <> C >= D Größe", "A .@1 B <+@1 C >+@1 D ", "D@1:12", "Größe"},
+        {"A { open\n", "A ", "A@1:0", "{"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        auto tok = TPascalTokenizer::CreateFromText(c.Text);
+        tok->ReportNumbers = true;
+        TRecordingSink sink{"stop", {}};
+        TStatementToken last;
+        const TTokenKind kind = tok->PassStatements(sink, true, last);
+        EXPECT_EQ(sink.Events, c.Events) << c.Text;
+        std::string lastText;
+        if (last.Kind != ttNone)
+            lastText = std::string(last.Text()) + '@' + std::to_string(last.Line) + ':' +
+                       std::to_string(last.Start);
+        EXPECT_EQ(lastText, c.Last) << c.Text;
+        if (kind == ttIdent) {
+            EXPECT_EQ(tok->Token(), c.Next) << c.Text;
+        } else {
+            tok->AcceptInvalid = true;
+            tok->NextToken();
+            EXPECT_EQ(tok->Token(), c.Next) << c.Text;
+        }
     }
 }
 

@@ -21,55 +21,58 @@ bool TDelphiModuleExplorer::CanSkipStatements() const {
 
 bool TDelphiModuleExplorer::SkipPlainStatements() {
     if (!tok_->CanStepStatements()) return false;
-    // Comments that carry a signature are decided by the full reader.
-    const bool comments = associationMode_ == camEnabled || associationMode_ == camDisabled;
-    const bool associate = associationMode_ == camEnabled;
-    // Two slots used in turn, so that the token passed before the current one is kept without
-    // a copy per token. Comments stay in the current slot: they are never the last token.
-    TStatementToken slots[2];
-    unsigned cur = 0;
-    bool keyword = false;
-    for (;;) {
-        const TTokenKind kind = tok_->NextStatementToken(slots[cur], comments);
-        if (kind == ttNone) break;
-        const TStatementToken& t = slots[cur];
-        switch (kind) {
-        case ttComment:
-            if (associate && t.FirstOnLine && commentProlog_ < 0) commentProlog_ = t.Line - 1;
-            continue;
-        case ttIdent: {
-            const std::string_view word = t.Text();
-            // Any word that may be a structure keyword is handed to the grammar, even after a
-            // dot, where the grammar decides that it is none.
-            if (MayBeStructureKeyword(word) && IsStructureKeyword(KeywordOf(word))) {
-                tok_->TakeStatementToken(t);
-                keyword = true;
-                break;
-            }
-            if (attributeDepth_ == 0) ClearProlog();
-            break;
+    // The effects of the passed tokens on the pending prolog, kept in locals while the tokenizer
+    // scans and written back whenever it reads a line (a blank line clears the comment prolog
+    // through the tokenizer's callback) and at the end.
+    struct TSink {
+        TDelphiModuleExplorer& Reader;
+        const bool TrackAttributes;
+        const bool Associate;
+        int CommentProlog;
+        int AttributeProlog;
+        int AttributeDepth;
+
+        void Flush() {
+            Reader.commentProlog_ = CommentProlog;
+            Reader.attributeProlog_ = AttributeProlog;
+            Reader.attributeDepth_ = AttributeDepth;
         }
-        case ttSymbol: {
-            const char c = t.LineText[t.Start];
-            const bool single = t.End == t.Start + 1;
-            if (!trackAttributes_) {
+        void Reload() {
+            CommentProlog = Reader.commentProlog_;
+            AttributeProlog = Reader.attributeProlog_;
+            AttributeDepth = Reader.attributeDepth_;
+        }
+        void ClearProlog() { CommentProlog = AttributeProlog = -1; }
+        // Any word that may be a structure keyword is handed to the grammar, even after a dot,
+        // where the grammar decides that it is none.
+        bool Ident(std::string_view word) {
+            if (MayBeStructureKeyword(word) && IsStructureKeyword(KeywordOf(word))) return true;
+            if (AttributeDepth == 0) ClearProlog();
+            return false;
+        }
+        void Symbol(char c, bool single, int line) {
+            if (!TrackAttributes) {
                 ClearProlog();
             } else if (single && c == '[') {
-                if (attributeDepth_++ == 0 && attributeProlog_ < 0) attributeProlog_ = t.Line - 1;
+                if (AttributeDepth++ == 0 && AttributeProlog < 0) AttributeProlog = line - 1;
             } else if (single && c == ']') {
-                if (attributeDepth_ > 0) --attributeDepth_;
-            } else if (attributeDepth_ == 0 || (single && c == ';')) {
-                attributeDepth_ = 0;
+                if (AttributeDepth > 0) --AttributeDepth;
+            } else if (AttributeDepth == 0 || (single && c == ';')) {
+                AttributeDepth = 0;
                 ClearProlog();
             }
-            break;
         }
-        default: break;
+        void Comment(bool firstOnLine, int line) {
+            if (Associate && firstOnLine && CommentProlog < 0) CommentProlog = line - 1;
         }
-        if (keyword) break;
-        cur ^= 1;
-    }
-    const TStatementToken& last = slots[cur ^ 1];
+    };
+    TSink sink{*this,          trackAttributes_, associationMode_ == camEnabled,
+               commentProlog_, attributeProlog_, attributeDepth_};
+    // Comments that carry a signature are decided by the full reader.
+    const bool comments = associationMode_ == camEnabled || associationMode_ == camDisabled;
+    TStatementToken last;
+    const bool keyword = tok_->PassStatements(sink, comments, last) == ttIdent;
+    sink.Flush();
     if (last.Kind != ttNone) {
         // What the full reader would have kept of the last token passed.
         prevKind_ = last.Kind;
