@@ -9,10 +9,6 @@
 #include <cstring>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace wf::pascal_lexing {
 
 enum CharClass : uint8_t { ccOther, ccIdent, ccDigit, ccHigh };
@@ -59,35 +55,6 @@ inline size_t IdentPartEnd(const char* p, size_t from, size_t n, size_t readable
     }
     while (from < n && kChars.identPart[static_cast<unsigned char>(p[from])]) ++from;
     return from;
-}
-
-// IdentPartEnd sixteen bytes at a time while that many may be read: the same run, for names of
-// any length at a fixed cost per block.
-inline size_t IdentPartEndWide(const char* p, size_t from, size_t n, size_t readable) {
-#ifdef __SSE2__
-    if (readable > n) {
-        // Each range test moves its range to the bottom of the signed bytes, so that one signed
-        // comparison tells whether a byte lies inside it.
-        const __m128i letterBase = _mm_set1_epi8(static_cast<char>(128 - 'a'));
-        const __m128i letterLimit = _mm_set1_epi8(static_cast<char>(-128 + 26));
-        const __m128i digitBase = _mm_set1_epi8(static_cast<char>(128 - '0'));
-        const __m128i digitLimit = _mm_set1_epi8(static_cast<char>(-128 + 10));
-        const __m128i caseBit = _mm_set1_epi8(0x20);
-        const __m128i underscore = _mm_set1_epi8('_');
-        while (from + 16 <= readable) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-            const __m128i letter =
-                _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, caseBit), letterBase), letterLimit);
-            const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, digitBase), digitLimit);
-            const __m128i part =
-                _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, underscore));
-            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(part));
-            if (mask != 0xFFFFu) return from + static_cast<unsigned>(__builtin_ctz(~mask));
-            from += 16;
-        }
-    }
-#endif
-    return IdentPartEnd(p, from, n, readable);
 }
 
 inline size_t FindParenStarClose(std::string_view line, size_t from) {

@@ -108,7 +108,7 @@ inline TTokenKind TPascalTokenizer::PassStatements(TSink& sink, bool comments,
         TTokenKind kind = ttSymbol;
         switch (kStarts.start[static_cast<unsigned char>(c)]) {
         case stIdent:
-            end = IdentPartEndWide(p, end, n, readable);
+            end = IdentPartEnd(p, end, n, readable);
             // A name that goes on with a non-ASCII letter is read by the full step.
             if (end < n && ClassOf(p[end]) == ccHigh) goto unread;
             kind = ttIdent;

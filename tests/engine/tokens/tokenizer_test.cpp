@@ -1,7 +1,6 @@
 #include "common/exceptions.h"
 #include "engine/tokens/code_compare.h"
 #include "engine/tokens/csharp_tokenizer.h"
-#include "engine/tokens/pascal_lexing.h"
 #include "engine/tokens/pascal_statement_step.h"
 #include "engine/tokens/pascal_tokenizer.h"
 #include "engine/tokens/plain_text_tokenizer.h"
@@ -157,24 +156,6 @@ TEST(PascalTokenizer, IdentifiersEndAtTheLineEvenWhenTheTextGoesOn) {
         for (const Tok& t : PascalTokens(c.text))
             if (t.kind == ttIdent) idents.push_back(t.text);
         EXPECT_EQ(idents, c.idents) << c.text;
-    }
-}
-
-TEST(PascalLexing, NameRunsEndAtTheSameByteSixteenAtATime) {
-    // Every byte value after names of every length around the block size, on a line that ends
-    // the text and on one followed by a line break and more text.
-    const std::string name = "aZ_09bYzA_Qm5x7Kq3Wn_gHjLpRt2Vv8Uu";
-    for (int b = 0; b < 256; ++b) {
-        for (size_t len = 0; len <= name.size(); ++len) {
-            const std::string line = name.substr(0, len) + static_cast<char>(b);
-            const std::string text = line + "\n" + name;
-            const size_t n = line.size();
-            const size_t expected = pascal_lexing::IdentPartEnd(line.data(), 0, n, n);
-            EXPECT_EQ(pascal_lexing::IdentPartEndWide(line.data(), 0, n, n), expected)
-                << "byte " << b << " after " << len;
-            EXPECT_EQ(pascal_lexing::IdentPartEndWide(text.data(), 0, n, text.size()), expected)
-                << "byte " << b << " after " << len << " with text behind";
-        }
     }
 }
 
