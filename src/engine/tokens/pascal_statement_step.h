@@ -94,13 +94,32 @@ inline TTokenKind TPascalTokenizer::PassStatements(TSink& sink, bool comments,
         while (pos < n && static_cast<unsigned char>(p[pos]) <= 32) ++pos;
         if (pos >= n) {
             leaveLine();
-            pos_ = pos;
-            sink.Flush(); // reading lines calls OnBlankLine
-            const bool more = ReadNextLine(true);
-            sink.Reload();
-            reload();
-            if (!more) break;
-            continue;
+            if (!textString_) {
+                pos_ = pos;
+                sink.Flush(); // reading lines calls OnBlankLine
+                const bool more = ReadNextLine(true);
+                sink.Reload();
+                reload();
+                if (!more) break;
+                continue;
+            }
+            // ReadNextLine without a call per line (nothing is marked here).
+            for (;;) {
+                if (textString_->Eof()) break;
+                LoadLine();
+                markFrom_ = 0;
+                reload();
+                pos = SkipBlanks({p, n}, 0);
+                if (pos < n) break;
+                if (OnBlankLine) {
+                    sink.Flush();
+                    OnBlankLine(*this);
+                    sink.Reload();
+                }
+            }
+            if (pos < n) continue;
+            pos = n;
+            break;
         }
         const size_t start = pos;
         const char c = p[start];
