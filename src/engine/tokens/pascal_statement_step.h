@@ -181,7 +181,9 @@ inline TTokenKind TPascalTokenizer::PassStatements(TSink& sink, bool comments,
         case stLess: end += end < n && (p[end] == '=' || p[end] == '>'); break;
         case stGreater: end += end < n && p[end] == '='; break;
         case stSymbol: break;
-        default: goto unread; // non-ASCII, or '&': an escaped name or a symbol
+        case stHigh:
+        case stAmpersand: goto unread; // non-ASCII, or an escaped name or a symbol
+        default: __builtin_unreachable();
         }
         if (kind == ttIdent) {
             if (sink.Ident(std::string_view(p + start, end - start))) {
