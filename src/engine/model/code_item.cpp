@@ -54,7 +54,7 @@ struct TCodeItem::TExtra {
 TCodeItem::TCodeItem() = default;
 
 TCodeItem::~TCodeItem() {
-    FreeChildren();
+    if (children_) FreeChildren(); // most items have none: no call for them
 }
 
 TCodeItem::TExtra& TCodeItem::Extra() {
