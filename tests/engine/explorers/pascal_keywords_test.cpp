@@ -32,6 +32,25 @@ TEST(PascalKeywords, KeywordsAreFoundInAnyCaseAndNothingElseIs) {
         {"b@gin", kwNone},
         {"b\xc3\xa9gin", kwNone},
         {"\xc3\xa9nd", kwNone},
+        // Words compared in two parts: the head, the tail, and where the two overlap.
+        {"OVERLOAD", kwOverload},
+        {"overloaD", kwOverload},
+        {"overloae", kwNone},
+        {"Threadvar", kwThreadvar},
+        {"threadvaR", kwThreadvar},
+        {"threadvas", kwNone},
+        {"threaDvar", kwThreadvar},
+        {"thread_ar", kwNone},
+        {"dispinterfacE", kwDispinterface},
+        {"dispinterfacf", kwNone},
+        {"initializatioN", kwInitialization},
+        {"implementatiom", kwNone},
+        {"experimentaL", kwExperimental},
+        {"exper1mental", kwNone},
+        {"re@d", kwNone},
+        {"cas\x05", kwNone},
+        {"ReaD", kwRead},
+        {"reae", kwNone},
     };
     for (const auto& c : cases) EXPECT_EQ(KeywordOf(c.word), c.keyword) << c.word;
 }
