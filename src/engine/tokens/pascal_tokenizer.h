@@ -41,6 +41,9 @@ public:
     // names, the end of the text) is left unread for NextToken, and ttNone is returned; else the
     // token's kind. Defined in pascal_statement_step.h.
     [[gnu::always_inline]] inline TTokenKind NextStatementToken(TStatementToken& t, bool comments);
+    // NextToken without the virtual call: plain names and one-character symbols are read inline.
+    // Defined in pascal_token_step.h.
+    [[gnu::always_inline]] inline TTokenKind NextPascalToken();
     // Makes a single-line token just read by NextStatementToken the current token.
     void TakeStatementToken(const TStatementToken& t) {
         token_ = t.Text();
