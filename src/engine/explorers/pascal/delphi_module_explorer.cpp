@@ -9,6 +9,7 @@
 #include "engine/explorers/design_info.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/model/source_language.h"
+#include "engine/tokens/pascal_token_step.h"
 #include "engine/tokens/same_keyword.h"
 
 #include <cctype>
@@ -218,7 +219,7 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
     if (atStepBoundary_ && CanSkipStatements() && SkipPlainStatements()) return ttIdent;
 
     for (;;) {
-        const TTokenKind k = tok_->NextToken();
+        const TTokenKind k = tok_->NextPascalToken();
         switch (k) {
         case ttIdent:
             if (inBody_ && metricsEnabled_) metricsHandler_->Ident(bodyRoutine_, *tok_);
@@ -238,19 +239,21 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
             if (inBody_ && metricsEnabled_) metricsHandler_->Number(bodyRoutine_, *tok_);
             break;
         case ttSymbol: {
-            std::string_view s = tok_->Token();
-            if (s == "(" || s == "[")
+            // Only symbols of one character count here: one test of the length, then of a byte.
+            const std::string_view s = tok_->Token();
+            const char c = s.size() == 1 ? s[0] : '\0';
+            if (c == '(' || c == '[')
                 ++bracketDepth_;
-            else if ((s == ")" || s == "]") && bracketDepth_ > 0)
+            else if ((c == ')' || c == ']') && bracketDepth_ > 0)
                 --bracketDepth_;
             if (!trackAttributes_) {
                 ClearProlog();
-            } else if (s == "[") {
+            } else if (c == '[') {
                 if (attributeDepth_++ == 0 && attributeProlog_ < 0)
                     attributeProlog_ = tok_->TokenStartLine() - 1;
-            } else if (s == "]") {
+            } else if (c == ']') {
                 if (attributeDepth_ > 0) --attributeDepth_;
-            } else if (attributeDepth_ == 0 || s == ";") {
+            } else if (attributeDepth_ == 0 || c == ';') {
                 // A ";" cannot be inside an attribute: a lost "]" does not keep the prolog open.
                 attributeDepth_ = 0;
                 ClearProlog();
