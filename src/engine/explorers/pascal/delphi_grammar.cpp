@@ -193,7 +193,7 @@ void TDelphiModuleExplorer::ParseExports() {
             if (s == "(" || s == "[") ++depth;
             if ((s == ")" || s == "]") && depth > 0) --depth;
             if (s == ";" && depth == 0) return;
-        } else if (IsStructureKeyword(CurKeyword())) {
+        } else if (IsStructureKeyword(CurStructureKeyword())) {
             reuse_ = true; // an unfinished clause
             return;
         }
@@ -742,13 +742,14 @@ void TDelphiModuleExplorer::ParseRoutine(TPascalKeyword kw, bool isClassMethod, 
 }
 
 void TDelphiModuleExplorer::BalancedIdent(char openChar) {
-    if (openChar == '(' && paramsStopAtKeywords_ && EndsParameterList(CurKeyword())) Error("");
+    if (openChar == '(' && paramsStopAtKeywords_ && EndsParameterList(CurStructureKeyword()))
+        Error("");
     // Generic arguments of an ancestor cut while typing ("class(TBase<T,").
-    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurKeyword())) Error("");
+    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurStructureKeyword())) Error("");
 }
 
 void TDelphiModuleExplorer::IdentRead() {
-    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurKeyword())) Error("");
+    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurStructureKeyword())) Error("");
 }
 
 void TDelphiModuleExplorer::ParseRoutineHeading(TProcItem* item, TMethodKind kind) {

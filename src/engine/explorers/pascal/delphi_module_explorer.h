@@ -110,6 +110,11 @@ private:
     // The keyword number of the current token under the after-a-dot and operator rules.
     TPascalKeyword CurKeyword() const;
     TPascalKeyword CurDirective() const;
+    // CurKeyword where a structure keyword is asked for: most names are ruled out by their length
+    // and first letter without a lookup (kwNone then).
+    TPascalKeyword CurStructureKeyword() const {
+        return MayBeStructureKeyword(tok_->Token()) ? CurKeyword() : kwNone;
+    }
     // KeywordOf the current identifier, looked up once however often the grammar asks.
     TPascalKeyword IdentKeyword() const;
     int Line0() const { return tok_->TokenStartLine() - 1; }
