@@ -205,7 +205,8 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
     const TTokenKind leaving = tok_->TokenKind();
     if (leaving == ttIdent) {
         if (attributeDepth_ == 0) ClearProlog();
-        prevWasClass_ = tok_->Token().size() == 5 && IdentKeyword() == kwClass;
+        const std::string_view t = tok_->Token();
+        prevWasClass_ = t.size() == 5 && (t[0] | 0x20) == 'c' && IdentKeyword() == kwClass;
     } else {
         prevWasClass_ = false;
     }
