@@ -50,6 +50,10 @@ public:
         tokenKind_ = t.Kind;
         tokenStart_ = t.Start;
         tokenStartLine_ = t.Line;
+        // Where the token starts in the marked text, as NextToken keeps it: the token was read
+        // on the current line.
+        if (marking_)
+            markTokenLen_ = markBuf_.size() + (t.Start > markFrom_ ? t.Start - markFrom_ : 0);
     }
 
 protected:
