@@ -760,6 +760,7 @@ void TDelphiModuleExplorer::ParseRoutineHeading(TProcItem* item, TMethodKind kin
         int count = 0;
         paramsStopAtKeywords_ = true;
         try {
+            const TPlainRunScope plain(*this, kListRun);
             if (CompressParams()) {
                 helper_->ReadBalanced('(', ')', params, false, count);
             } else {

@@ -9,6 +9,7 @@
 #include "engine/explorers/design_info.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/model/source_language.h"
+#include "engine/tokens/pascal_statement_step.h"
 #include "engine/tokens/pascal_token_step.h"
 #include "engine/tokens/same_keyword.h"
 
@@ -218,6 +219,7 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
     prevEnd_.BytePos = tok_->BytePos();
     // A new step among statements: the tokens that change nothing are passed in one go.
     if (atStepBoundary_ && CanSkipStatements() && SkipPlainStatements()) return ttIdent;
+    if (plainRun_ && PassPlainTokens()) return tok_->TokenKind();
 
     for (;;) {
         const TTokenKind k = tok_->NextPascalToken();
@@ -242,23 +244,7 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
         case ttSymbol: {
             // Only symbols of one character count here: one test of the length, then of a byte.
             const std::string_view s = tok_->Token();
-            const char c = s.size() == 1 ? s[0] : '\0';
-            if (c == '(' || c == '[')
-                ++bracketDepth_;
-            else if ((c == ')' || c == ']') && bracketDepth_ > 0)
-                --bracketDepth_;
-            if (!trackAttributes_) {
-                ClearProlog();
-            } else if (c == '[') {
-                if (attributeDepth_++ == 0 && attributeProlog_ < 0)
-                    attributeProlog_ = tok_->TokenStartLine() - 1;
-            } else if (c == ']') {
-                if (attributeDepth_ > 0) --attributeDepth_;
-            } else if (attributeDepth_ == 0 || c == ';') {
-                // A ";" cannot be inside an attribute: a lost "]" does not keep the prolog open.
-                attributeDepth_ = 0;
-                ClearProlog();
-            }
+            SymbolRead(s.size() == 1 ? s[0] : '\0', tok_->TokenStartLine());
             break;
         }
         case ttInvalid:
@@ -271,6 +257,91 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
         if (InSet(skipSet_, k)) continue;
         return k;
     }
+}
+
+const TDelphiModuleExplorer::TPlainRun TDelphiModuleExplorer::kValueRun{";"};
+const TDelphiModuleExplorer::TPlainRun TDelphiModuleExplorer::kListRun{","};
+
+void TDelphiModuleExplorer::SymbolRead(char c, int line) {
+    if (c == '(' || c == '[')
+        ++bracketDepth_;
+    else if ((c == ')' || c == ']') && bracketDepth_ > 0)
+        --bracketDepth_;
+    if (!trackAttributes_) {
+        ClearProlog();
+    } else if (c == '[') {
+        if (attributeDepth_++ == 0 && attributeProlog_ < 0) attributeProlog_ = line - 1;
+    } else if (c == ']') {
+        if (attributeDepth_ > 0) --attributeDepth_;
+    } else if (attributeDepth_ == 0 || c == ';') {
+        // A ";" cannot be inside an attribute: a lost "]" does not keep the prolog open.
+        attributeDepth_ = 0;
+        ClearProlog();
+    }
+}
+
+bool TDelphiModuleExplorer::PassPlainTokens() {
+    // Names that are no keywords, numbers, strings and the symbols outside the run's set only
+    // move the prolog and the previous token; anything else is made current (true) or, when the
+    // cheap step cannot read it (comments, directives, rare shapes), left to the full step.
+    // Metrics observe every token, and strings in double quotes need the full step.
+    if (tok_->DoubleQuoteStrings || (inBody_ && metricsEnabled_) ||
+        (skipSet_ & KindSet({ttIdent, ttNumber, ttString, ttSymbol})))
+        return false;
+    const TPlainRun& run = *plainRun_;
+    // Two slots used in turn, as in SkipPlainStatements: the last passed token is kept.
+    TStatementToken slots[2];
+    unsigned cur = 0;
+    bool stop = false;
+    for (;;) {
+        const TTokenKind kind = tok_->NextStatementToken(slots[cur], false);
+        if (kind == ttNone) break;
+        const TStatementToken& t = slots[cur];
+        if (kind == ttIdent) {
+            const std::string_view word = t.Text();
+            if (MayBeKeyword(word) && KeywordOf(word) != kwNone) {
+                stop = true;
+                break;
+            }
+            // What leaving a name does; nothing happens between here and the next token.
+            if (attributeDepth_ == 0) ClearProlog();
+        } else if (kind == ttSymbol) {
+            const unsigned char c = static_cast<unsigned char>(t.LineText[t.Start]);
+            // Brackets always stop: they change the nesting that the full reader tracks.
+            if (t.End != t.Start + 1 || c >= 128 || run.Stops[c] || c == '(' || c == ')' ||
+                c == '[' || c == ']') {
+                stop = true;
+                break;
+            }
+            // SymbolRead for a symbol that is no bracket.
+            if (!trackAttributes_) {
+                ClearProlog();
+            } else if (attributeDepth_ == 0 || c == ';') {
+                attributeDepth_ = 0;
+                ClearProlog();
+            }
+        }
+        cur ^= 1;
+    }
+    const TStatementToken& last = slots[cur ^ 1];
+    if (last.Kind != ttNone) {
+        // What the full reader would have kept of the last token passed.
+        prevKind_ = last.Kind;
+        prevText_ = last.Text();
+        prevEnd_.Line = last.Line - 1;
+        prevEnd_.LineText = last.LineText;
+        prevEnd_.BytePos = last.End;
+        afterDot_ = last.Kind == ttSymbol && prevText_ == ".";
+        prevWasClass_ = false; // "class" is a keyword: it is never passed
+    }
+    if (!stop) return false;
+    const TStatementToken& t = slots[cur];
+    tok_->TakeStatementToken(t);
+    if (t.Kind == ttSymbol) {
+        const std::string_view s = t.Text();
+        SymbolRead(s.size() == 1 ? s[0] : '\0', t.Line);
+    }
+    return true;
 }
 
 namespace {

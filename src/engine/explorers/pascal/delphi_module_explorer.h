@@ -86,6 +86,21 @@ private:
 
     // --- Token reader
     TTokenKind ReadToken();
+    // Symbols of one character that a declaration reader reacts to, for PassPlainTokens.
+    struct TPlainRun {
+        bool Stops[128];
+        constexpr explicit TPlainRun(std::string_view stops) : Stops() {
+            for (const char c : stops) Stops[static_cast<unsigned char>(c) & 127] = true;
+        }
+    };
+    // Values read to their ";", and parameter lists, whose commas are counted.
+    static const TPlainRun kValueRun;
+    static const TPlainRun kListRun;
+    // Declaration texts (values, parameter lists) whose reader ignores most tokens: ReadToken
+    // passes those with the cheap step. Set while such a reader runs (TPlainRunScope).
+    bool PassPlainTokens();
+    // What ReadToken does on reading a symbol (`c` is its character, or 0 for a longer one).
+    void SymbolRead(char c, int line);
     // Statements that only need to be passed (delphi_statements.cpp).
     bool CanSkipStatements() const;
     // Passes tokens up to the next one the grammar needs; true when that is a structure keyword,
@@ -270,6 +285,17 @@ private:
     int bracketDepth_ = 0;    // open "(" and "[" since the step began
     bool recovering_ = false; // skipping the rest of a broken declaration
     bool atStepBoundary_ = false;
+    const TPlainRun* plainRun_ = nullptr; // see PassPlainTokens
+    struct TPlainRunScope {
+        TDelphiModuleExplorer& p;
+        const TPlainRun* saved;
+        TPlainRunScope(TDelphiModuleExplorer& p, const TPlainRun& run) : p(p), saved(p.plainRun_) {
+            p.plainRun_ = &run;
+        }
+        ~TPlainRunScope() { p.plainRun_ = saved; }
+        TPlainRunScope(const TPlainRunScope&) = delete;
+        TPlainRunScope& operator=(const TPlainRunScope&) = delete;
+    };
     bool nameStopAtKeywords_ = false;
     // The name parts of routine headings, lent to each ParseRoutine in turn.
     TNameParts spareNameParts_;

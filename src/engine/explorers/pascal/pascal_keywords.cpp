@@ -128,10 +128,11 @@ struct Table {
 constexpr Table kTable;
 static_assert(kTable.MostCandidates() < kCandidates, "a cell needs a free slot as its end");
 
+// Per length, a bit for each first letter of the keywords numbered up to `last`.
 struct StructureLetters {
     uint32_t bits[kMaxKeywordLength + 1];
-    constexpr StructureLetters() : bits() {
-        for (int k = 0; k <= kLastStructureKeyword; ++k) {
+    constexpr explicit StructureLetters(int last) : bits() {
+        for (int k = 0; k <= last; ++k) {
             const char* t = kKeywordTexts[k];
             size_t n = 0;
             while (t[n]) ++n;
@@ -140,7 +141,8 @@ struct StructureLetters {
     }
 };
 
-constexpr StructureLetters kStructureLetters;
+constexpr StructureLetters kStructureLetters(kLastStructureKeyword);
+constexpr StructureLetters kAllLetters(kKeywordCount - 1);
 
 } // namespace
 
@@ -150,6 +152,12 @@ const uint32_t kStructureKeywordLetters[15] = {
     kStructureLetters.bits[6],  kStructureLetters.bits[7],  kStructureLetters.bits[8],
     kStructureLetters.bits[9],  kStructureLetters.bits[10], kStructureLetters.bits[11],
     kStructureLetters.bits[12], kStructureLetters.bits[13], kStructureLetters.bits[14]};
+
+const uint32_t kKeywordLetters[15] = {
+    kAllLetters.bits[0],  kAllLetters.bits[1],  kAllLetters.bits[2],  kAllLetters.bits[3],
+    kAllLetters.bits[4],  kAllLetters.bits[5],  kAllLetters.bits[6],  kAllLetters.bits[7],
+    kAllLetters.bits[8],  kAllLetters.bits[9],  kAllLetters.bits[10], kAllLetters.bits[11],
+    kAllLetters.bits[12], kAllLetters.bits[13], kAllLetters.bits[14]};
 
 namespace {
 
