@@ -289,10 +289,11 @@ bool TDelphiModuleExplorer::PassPlainTokens() {
         (skipSet_ & KindSet({ttIdent, ttNumber, ttString, ttSymbol})))
         return false;
     const TPlainRun& run = *plainRun_;
-    // Two slots used in turn, as in SkipPlainStatements: the last passed token is kept.
-    TStatementToken slots[2];
+    // Two slots used in turn, as in SkipPlainStatements: the last passed token is kept. They are
+    // members, so that a run that passes nothing does not clear them first.
+    TStatementToken* slots = plainSlots_;
     unsigned cur = 0;
-    bool stop = false;
+    bool passed = false, stop = false;
     for (;;) {
         const TTokenKind kind = tok_->NextStatementToken(slots[cur], false);
         if (kind == ttNone) break;
@@ -321,10 +322,11 @@ bool TDelphiModuleExplorer::PassPlainTokens() {
                 ClearProlog();
             }
         }
+        passed = true;
         cur ^= 1;
     }
-    const TStatementToken& last = slots[cur ^ 1];
-    if (last.Kind != ttNone) {
+    if (passed) {
+        const TStatementToken& last = slots[cur ^ 1];
         // What the full reader would have kept of the last token passed.
         prevKind_ = last.Kind;
         prevText_ = last.Text();

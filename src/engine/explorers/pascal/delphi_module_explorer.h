@@ -286,6 +286,7 @@ private:
     bool recovering_ = false; // skipping the rest of a broken declaration
     bool atStepBoundary_ = false;
     const TPlainRun* plainRun_ = nullptr; // see PassPlainTokens
+    TStatementToken plainSlots_[2];
     struct TPlainRunScope {
         TDelphiModuleExplorer& p;
         const TPlainRun* saved;
