@@ -13,7 +13,6 @@
 #include "engine/tokens/pascal_token_step.h"
 #include "engine/tokens/same_keyword.h"
 
-#include <cctype>
 #include <cstdlib>
 
 namespace wf {
@@ -262,24 +261,6 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
 const TDelphiModuleExplorer::TPlainRun TDelphiModuleExplorer::kValueRun{";"};
 const TDelphiModuleExplorer::TPlainRun TDelphiModuleExplorer::kListRun{","};
 
-void TDelphiModuleExplorer::SymbolRead(char c, int line) {
-    if (c == '(' || c == '[')
-        ++bracketDepth_;
-    else if ((c == ')' || c == ']') && bracketDepth_ > 0)
-        --bracketDepth_;
-    if (!trackAttributes_) {
-        ClearProlog();
-    } else if (c == '[') {
-        if (attributeDepth_++ == 0 && attributeProlog_ < 0) attributeProlog_ = line - 1;
-    } else if (c == ']') {
-        if (attributeDepth_ > 0) --attributeDepth_;
-    } else if (attributeDepth_ == 0 || c == ';') {
-        // A ";" cannot be inside an attribute: a lost "]" does not keep the prolog open.
-        attributeDepth_ = 0;
-        ClearProlog();
-    }
-}
-
 bool TDelphiModuleExplorer::PassPlainTokens() {
     // Names that are no keywords, numbers, strings and the symbols outside the run's set only
     // move the prolog and the previous token; anything else is made current (true) or, when the
@@ -348,22 +329,35 @@ bool TDelphiModuleExplorer::PassPlainTokens() {
 
 namespace {
 
-// The word after "{$" or "(*$".
+inline bool IsAsciiLetter(char c) {
+    return (static_cast<unsigned>(static_cast<unsigned char>(c)) | 0x20u) - 'a' < 26u;
+}
+
+// The word after "{$" or "(*$": ASCII letters only.
 std::string_view DirectiveWord(std::string_view text) {
     size_t i = text.substr(0, 2) == "(*" ? 3 : 2;
     size_t start = i;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && IsAsciiLetter(text[i])) ++i;
     return text.substr(start, i - start);
+}
+
+// A word of ASCII letters against a lower-case one, without regard to case.
+bool SameLetters(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if ((word[i] | 0x20) != lower[i]) return false;
+    return true;
 }
 
 enum class TConditional { None, If, Else, End };
 
 TConditional ConditionalOf(std::string_view text) {
     std::string_view w = DirectiveWord(text);
-    if (SameText(w, "IFDEF") || SameText(w, "IFNDEF") || SameText(w, "IF") || SameText(w, "IFOPT"))
+    if (SameLetters(w, "ifdef") || SameLetters(w, "ifndef") || SameLetters(w, "if") ||
+        SameLetters(w, "ifopt"))
         return TConditional::If;
-    if (SameText(w, "ELSE") || SameText(w, "ELSEIF")) return TConditional::Else;
-    if (SameText(w, "ENDIF") || SameText(w, "IFEND")) return TConditional::End;
+    if (SameLetters(w, "else") || SameLetters(w, "elseif")) return TConditional::Else;
+    if (SameLetters(w, "endif") || SameLetters(w, "ifend")) return TConditional::End;
     return TConditional::None;
 }
 

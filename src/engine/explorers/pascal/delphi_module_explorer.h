@@ -99,8 +99,25 @@ private:
     // Declaration texts (values, parameter lists) whose reader ignores most tokens: ReadToken
     // passes those with the cheap step. Set while such a reader runs (TPlainRunScope).
     bool PassPlainTokens();
-    // What ReadToken does on reading a symbol (`c` is its character, or 0 for a longer one).
-    void SymbolRead(char c, int line);
+    // What ReadToken does on reading a symbol (`c` is its character, or 0 for a longer one) that
+    // starts on `line` (1-based).
+    void SymbolRead(char c, int line) {
+        if (c == '(' || c == '[')
+            ++bracketDepth_;
+        else if ((c == ')' || c == ']') && bracketDepth_ > 0)
+            --bracketDepth_;
+        if (!trackAttributes_) {
+            ClearProlog();
+        } else if (c == '[') {
+            if (attributeDepth_++ == 0 && attributeProlog_ < 0) attributeProlog_ = line - 1;
+        } else if (c == ']') {
+            if (attributeDepth_ > 0) --attributeDepth_;
+        } else if (attributeDepth_ == 0 || c == ';') {
+            // A ";" cannot be inside an attribute: a lost "]" does not keep the prolog open.
+            attributeDepth_ = 0;
+            ClearProlog();
+        }
+    }
     // Statements that only need to be passed (delphi_statements.cpp).
     bool CanSkipStatements() const;
     // Passes tokens up to the next one the grammar needs; true when that is a structure keyword,
