@@ -86,7 +86,8 @@ private:
 
     // --- Token reader
     TTokenKind ReadToken();
-    // Symbols of one character that a declaration reader reacts to, for PassPlainTokens.
+    // The symbols of one character that a reader of declaration text reacts to, besides
+    // brackets (see PassPlainTokens).
     struct TPlainRun {
         bool Stops[128];
         constexpr explicit TPlainRun(std::string_view stops) : Stops() {
@@ -96,8 +97,9 @@ private:
     // Values read to their ";", and parameter lists, whose commas are counted.
     static const TPlainRun kValueRun;
     static const TPlainRun kListRun;
-    // Declaration texts (values, parameter lists) whose reader ignores most tokens: ReadToken
-    // passes those with the cheap step. Set while such a reader runs (TPlainRunScope).
+    // While a reader of declaration text that ignores most tokens runs (values, parameter lists;
+    // plainRun_ is set by TPlainRunScope), ReadToken passes the tokens it ignores with the cheap
+    // step. True when the token it stopped at is current; false when the full step reads on.
     bool PassPlainTokens();
     // What ReadToken does on reading a symbol (`c` is its character, or 0 for a longer one) that
     // starts on `line` (1-based).
