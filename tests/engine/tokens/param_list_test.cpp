@@ -352,6 +352,7 @@ TEST(SameAsciiWord, ComparesWithoutCaseAndTurnsDownOtherLengths) {
     const std::tuple<const char*, const char*, bool> cases[] = {
         {"CONST", "const", true},     {"Var", "var", true},         {"cons", "const", false},
         {"constant", "const", false}, {"v\xC3\xA4r", "var", false}, {"", "var", false},
+        {"Xonst", "const", false},    {"\xC3\xA4ar", "var", false}, {"out", "", false},
     };
     for (const auto& [word, ascii, same] : cases)
         EXPECT_EQ(SameAsciiWord(word, ascii), same) << word;
