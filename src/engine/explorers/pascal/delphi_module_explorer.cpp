@@ -167,25 +167,6 @@ bool TDelphiModuleExplorer::IsIdentText(std::string_view s) const {
     return tok_->TokenKind() == ttIdent && SameAsciiWord(tok_->Token(), s);
 }
 
-TPascalKeyword TDelphiModuleExplorer::IdentKeyword() const {
-    // Identifiers are always views into the source text, so the same view is the same word.
-    const std::string_view t = tok_->Token();
-    if (t.data() != keywordOfData_ || t.size() != keywordOfSize_) {
-        keywordOfData_ = t.data();
-        keywordOfSize_ = t.size();
-        keywordOf_ = KeywordOf(t);
-    }
-    return keywordOf_;
-}
-
-TPascalKeyword TDelphiModuleExplorer::CurKeyword() const {
-    if (tok_->TokenKind() != ttIdent) return kwNone;
-    if (afterDot_ && dotAfterKeywordRule_) return kwNone;
-    TPascalKeyword kw = IdentKeyword();
-    if (kw == kwOperator && !prevWasClass_) return kwNone;
-    return kw;
-}
-
 TPascalKeyword TDelphiModuleExplorer::CurDirective() const {
     if (tok_->TokenKind() != ttIdent) return kwNone;
     if (afterDot_ && dotAfterKeywordRule_) return kwNone;

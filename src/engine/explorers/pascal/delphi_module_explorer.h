@@ -142,7 +142,13 @@ private:
     bool IsSym(std::string_view s) const { return tok_->TokenIs(s); }
     bool IsIdentText(std::string_view s) const;
     // The keyword number of the current token under the after-a-dot and operator rules.
-    TPascalKeyword CurKeyword() const;
+    TPascalKeyword CurKeyword() const {
+        if (tok_->TokenKind() != ttIdent) return kwNone;
+        if (afterDot_ && dotAfterKeywordRule_) return kwNone;
+        const TPascalKeyword kw = IdentKeyword();
+        if (kw == kwOperator && !prevWasClass_) return kwNone;
+        return kw;
+    }
     TPascalKeyword CurDirective() const;
     // CurKeyword where a structure keyword is asked for: most names are ruled out by their length
     // and first letter without a lookup (kwNone then).
@@ -150,7 +156,16 @@ private:
         return MayBeStructureKeyword(tok_->Token()) ? CurKeyword() : kwNone;
     }
     // KeywordOf the current identifier, looked up once however often the grammar asks.
-    TPascalKeyword IdentKeyword() const;
+    TPascalKeyword IdentKeyword() const {
+        // Identifiers are always views into the source text, so the same view is the same word.
+        const std::string_view t = tok_->Token();
+        if (t.data() != keywordOfData_ || t.size() != keywordOfSize_) {
+            keywordOfData_ = t.data();
+            keywordOfSize_ = t.size();
+            keywordOf_ = KeywordOf(t);
+        }
+        return keywordOf_;
+    }
     int Line0() const { return tok_->TokenStartLine() - 1; }
     int TokCol() const { return tok_->TokenStartCol(); }
     int ColAfter() const { return tok_->Col(); }
