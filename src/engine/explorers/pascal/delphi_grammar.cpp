@@ -22,13 +22,6 @@ TMethodKind MethodKindOf(TPascalKeyword kw) {
 
 } // namespace
 
-bool TDelphiModuleExplorer::InStatements() const {
-    if (inInitialization_) return true;
-    if (stack_.size() <= 1) return false;
-    const TNestEntry& top = stack_.back();
-    return top.Marker != kwNone || !IsClassLikeItem(top.Item);
-}
-
 void TDelphiModuleExplorer::SetHeaderEndHere(TCodeItem* item) {
     item->SetHeaderEnd(tok_->LineNr() - 1, tok_->Col());
 }

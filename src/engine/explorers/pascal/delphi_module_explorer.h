@@ -180,7 +180,12 @@ private:
     void ParseModule(bool& stop);
     void Step();
     void StepKeyword(TPascalKeyword kw);
-    bool InStatements() const;
+    bool InStatements() const {
+        if (inInitialization_) return true;
+        if (stack_.size() <= 1) return false;
+        const TNestEntry& top = stack_.back();
+        return top.Marker != kwNone || !IsClassLikeItem(top.Item);
+    }
     void EnterBlock(TPascalKeyword kw);
     void SkipAsmBody();
     void CloseEntry();
