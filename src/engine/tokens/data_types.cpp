@@ -1,6 +1,7 @@
 #include "engine/tokens/data_types.h"
 
 #include "common/text.h"
+#include "common/utf8.h"
 #include "engine/tokens/code_compare.h"
 
 #include <algorithm>
@@ -59,13 +60,53 @@ const TDataTypeInfo& Info(TDataType type) {
     return kDataTypes[static_cast<size_t>(type)];
 }
 
-// Called for every parameter when implementations are linked to declarations, so it compares
-// lengths first and allocates nothing.
+// The Pascal names by length and first letter (lower case), a few at most in each cell.
+constexpr size_t kLongestPascalName = 12;
+struct TPascalNameCells {
+    int8_t cells[kLongestPascalName + 1][26][4];
+    constexpr TPascalNameCells() : cells() {
+        for (auto& byLength : cells)
+            for (auto& cell : byLength)
+                for (auto& i : cell) i = -1;
+        for (size_t i = 0; i < kDataTypes.size(); ++i) {
+            const std::string_view name = kDataTypes[i].pascal;
+            const int first = (name[0] | 0x20) - 'a';
+            int8_t* cell = cells[name.size()][first];
+            int slot = 0;
+            while (cell[slot] >= 0) ++slot; // the static_assert below keeps this in range
+            cell[slot] = static_cast<int8_t>(i);
+        }
+    }
+    constexpr bool EveryCellEnds() const {
+        for (auto& byLength : cells)
+            for (auto& cell : byLength)
+                if (cell[3] >= 0) return false;
+        return true;
+    }
+};
+constexpr TPascalNameCells kPascalNames;
+static_assert(kPascalNames.EveryCellEnds(), "a cell needs a free slot as its end");
+
+// Called for every parameter when implementations are linked to declarations, so it allocates
+// nothing and compares a plain ASCII name with the few names of its length and first letter.
 TDataType FindPascal(std::string_view name) {
-    for (size_t i = 0; i < kDataTypes.size(); ++i) {
-        std::string_view candidate = kDataTypes[i].pascal;
-        if (candidate.size() == name.size() && SameText(candidate, name))
-            return static_cast<TDataType>(i);
+    if (!utf8::IsAscii(name)) {
+        // Folding may match names of other characters (SameText decides).
+        for (size_t i = 0; i < kDataTypes.size(); ++i) {
+            std::string_view candidate = kDataTypes[i].pascal;
+            if (candidate.size() == name.size() && SameText(candidate, name))
+                return static_cast<TDataType>(i);
+        }
+        return dtUser;
+    }
+    if (name.size() > kLongestPascalName) return dtUser;
+    const unsigned first = (static_cast<unsigned char>(name[0]) | 0x20u) - 'a';
+    if (first >= 26) return dtUser;
+    for (const int8_t* cell = kPascalNames.cells[name.size()][first]; *cell >= 0; ++cell) {
+        const std::string_view candidate = kDataTypes[static_cast<size_t>(*cell)].pascal;
+        size_t i = 1;
+        while (i < name.size() && AsciiLower(name[i]) == AsciiLower(candidate[i])) ++i;
+        if (i == name.size()) return static_cast<TDataType>(*cell);
     }
     return dtUser;
 }

@@ -6,19 +6,20 @@
 #include "engine/tokens/param_list.h"
 #include "engine/tokens/param_parsers.h"
 
-#include <cctype>
-
 namespace wf {
 
 namespace {
 
+bool IsAsciiLetter(char c) {
+    return (static_cast<unsigned>(static_cast<unsigned char>(c)) | 0x20u) - 'a' < 26u;
+}
+
 bool IsNameStart(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return std::isalpha(u) || c == '_' || c == '&' || u >= 0x80;
+    return IsAsciiLetter(c) || c == '_' || c == '&' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool IsNameChar(char c) {
-    return IsNameStart(c) || std::isdigit(static_cast<unsigned char>(c));
+    return IsNameStart(c) || (c >= '0' && c <= '9');
 }
 
 // System declares some types under two names; a heading may use either.
@@ -43,7 +44,7 @@ enum class TConditional { None, If, Else, End };
 TConditional ConditionalOf(std::string_view directive) {
     // The text after "$".
     size_t n = 0;
-    while (n < directive.size() && std::isalpha(static_cast<unsigned char>(directive[n]))) ++n;
+    while (n < directive.size() && IsAsciiLetter(directive[n])) ++n;
     const std::string_view w = directive.substr(0, n);
     if (SameText(w, "IF") || SameText(w, "IFDEF") || SameText(w, "IFNDEF") || SameText(w, "IFOPT"))
         return TConditional::If;

@@ -218,4 +218,70 @@ inline TTokenKind TPascalTokenizer::PassStatements(TSink& sink, bool comments,
     return result;
 }
 
+inline TTokenKind TPascalTokenizer::NextPlainToken(TStatementToken& t) {
+    using namespace pascal_lexing;
+    using namespace statement_step;
+    for (;;) {
+        size_t n = line_.size();
+        pos_ = SkipBlanks(line_, pos_);
+        if (pos_ >= n) {
+            if (!ReadNextLine(true)) return ttNone;
+            n = line_.size();
+        }
+        const char* p = line_.data();
+        const size_t start = pos_;
+        const char c = p[start];
+        size_t end = start + 1;
+        TTokenKind kind = ttSymbol;
+        switch (kStarts.start[static_cast<unsigned char>(c)]) {
+        case stIdent:
+            end = IdentPartEnd(p, end, n, lineReadable_);
+            if (end < n && ClassOf(p[end]) == ccHigh) return ttNone;
+            kind = ttIdent;
+            break;
+        case stDigit:
+        case stDollar: {
+            uint8_t format = 0;
+            end = NumberEnd({p, n}, start, format);
+            kind = ReportNumbers ? ttNumber : ttIdent;
+            break;
+        }
+        case stPercent:
+            if (end < n && (p[end] == '0' || p[end] == '1')) {
+                uint8_t format = 0;
+                end = NumberEnd({p, n}, start, format);
+                kind = ReportNumbers ? ttNumber : ttIdent;
+            }
+            break;
+        case stQuote:
+            if (MayOpenMultiLineString({p, n}, start) || !StringEnd({p, n}, start, end))
+                return ttNone;
+            kind = ttString;
+            break;
+        case stSlash:
+            if (end < n && p[end] == '/') return ttNone; // a comment
+            break;
+        case stParen:
+            if (end < n && p[end] == '*') return ttNone; // a comment or a directive
+            break;
+        case stDot: end += end < n && p[end] == '.'; break;
+        case stColon: end += end < n && p[end] == '='; break;
+        case stLess: end += end < n && (p[end] == '=' || p[end] == '>'); break;
+        case stGreater: end += end < n && p[end] == '='; break;
+        case stSymbol: break;
+        case stBrace:
+        case stHigh:
+        case stAmpersand: return ttNone; // comments, non-ASCII, escaped names: the full step
+        default: __builtin_unreachable();
+        }
+        t.Kind = kind;
+        t.Line = lineNr_;
+        t.LineText = line_;
+        t.Start = start;
+        t.End = end;
+        pos_ = end;
+        return kind;
+    }
+}
+
 } // namespace wf

@@ -45,6 +45,25 @@ public:
     template <class TSink>
     [[gnu::always_inline]] inline TTokenKind PassStatements(TSink& sink, bool comments,
                                                             TStatementToken& last);
+    // One plain token of a declaration (a value, a parameter list), as PassStatements reads them
+    // but one at a time, without comments, and with lines read through ReadNextLine so that
+    // marked text goes on: returns its kind, or ttNone and leaves it unread for NextToken.
+    // Defined in pascal_statement_step.h.
+    [[gnu::always_inline]] inline TTokenKind NextPlainToken(TStatementToken& t);
+    // NextToken without the virtual call: plain names and one-character symbols are read inline.
+    // Defined in pascal_token_step.h.
+    [[gnu::always_inline]] inline TTokenKind NextPascalToken();
+    // Makes a single-line token just read by NextPlainToken the current token.
+    void TakeStatementToken(const TStatementToken& t) {
+        token_ = t.Text();
+        tokenKind_ = t.Kind;
+        tokenStart_ = t.Start;
+        tokenStartLine_ = t.Line;
+        // Where the token starts in the marked text, as NextToken keeps it: the token was read
+        // on the current line.
+        if (marking_)
+            markTokenLen_ = markBuf_.size() + (t.Start > markFrom_ ? t.Start - markFrom_ : 0);
+    }
 
 protected:
     void Initialize() override;

@@ -20,6 +20,7 @@ TEST(LinkKeyGroups, NamesGroupAsTheirUpperCaseFormsCompare) {
         {"tform1.create", 0},
         {"TForm1.Destroy", 1},
         {"TFORM1.CREATE", 0},
+        {"TForm1.CREATE", 0}, // the first eight bytes alike, the rest in another case
         {"Größe", 2},
         {"GRÖSSE", 3}, // "ß" stays itself in upper case: not the same as "SS"
         {"GRÖßE", 2},
@@ -29,6 +30,7 @@ TEST(LinkKeyGroups, NamesGroupAsTheirUpperCaseFormsCompare) {
         {"SET", 4},
         {"", 5},
         {"TForm1.Create_", 6},
+        {"TForm1.Destroz", 7},
     };
     TLinkKeyGroups groups;
     for (const auto& c : cases) {
@@ -40,7 +42,7 @@ TEST(LinkKeyGroups, NamesGroupAsTheirUpperCaseFormsCompare) {
             }
         }
     }
-    EXPECT_EQ(groups.Count(), 7);
+    EXPECT_EQ(groups.Count(), 8);
     EXPECT_EQ(groups.Find("TFORM1.destroy"), 1);
     EXPECT_EQ(groups.Find("SEt"), 4);
     EXPECT_EQ(groups.Find("TForm1.Free"), -1);

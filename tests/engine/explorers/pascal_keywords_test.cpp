@@ -32,11 +32,30 @@ TEST(PascalKeywords, KeywordsAreFoundInAnyCaseAndNothingElseIs) {
         {"b@gin", kwNone},
         {"b\xc3\xa9gin", kwNone},
         {"\xc3\xa9nd", kwNone},
+        // Words compared in two parts: the head, the tail, and where the two overlap.
+        {"OVERLOAD", kwOverload},
+        {"overloaD", kwOverload},
+        {"overloae", kwNone},
+        {"Threadvar", kwThreadvar},
+        {"threadvaR", kwThreadvar},
+        {"threadvas", kwNone},
+        {"threaDvar", kwThreadvar},
+        {"thread_ar", kwNone},
+        {"dispinterfacE", kwDispinterface},
+        {"dispinterfacf", kwNone},
+        {"initializatioN", kwInitialization},
+        {"implementatiom", kwNone},
+        {"experimentaL", kwExperimental},
+        {"exper1mental", kwNone},
+        {"re@d", kwNone},
+        {"cas\x05", kwNone},
+        {"ReaD", kwRead},
+        {"reae", kwNone},
     };
     for (const auto& c : cases) EXPECT_EQ(KeywordOf(c.word), c.keyword) << c.word;
 }
 
-TEST(PascalKeywords, TheStructureFilterPassesEveryStructureKeyword) {
+TEST(PascalKeywords, TheFiltersPassEveryKeyword) {
     const std::string words[] = {"begin",
                                  "ASM",
                                  "End",
@@ -76,12 +95,27 @@ TEST(PascalKeywords, TheStructureFilterPassesEveryStructureKeyword) {
                                  "private",
                                  "b\xc3\xa9gin",
                                  "_end",
-                                 "9try"};
+                                 "9try",
+                                 "Overload",
+                                 "deprecated",
+                                 "READ",
+                                 "stored",
+                                 "Experimental",
+                                 "far",
+                                 "add",
+                                 "dispid",
+                                 "writeonly"};
     for (const auto& w : words) {
         if (IsStructureKeyword(KeywordOf(w))) {
             EXPECT_TRUE(MayBeStructureKeyword(w)) << w;
         }
+        if (KeywordOf(w) != kwNone) {
+            EXPECT_TRUE(MayBeKeyword(w)) << w;
+        }
     }
+    // Most names are ruled out without a lookup.
+    for (const char* name : {"Integer", "TObject", "Caption", "AOwner", "Cardinal", "x"})
+        EXPECT_FALSE(MayBeKeyword(name)) << name;
     // The words that no structure keyword resembles are turned away by the filter itself.
     for (const char* w : {"Exit", "Writeln", "FList", "if", "x", "", "_end", "9try", "private"})
         EXPECT_FALSE(MayBeStructureKeyword(w)) << w;

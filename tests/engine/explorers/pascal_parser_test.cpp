@@ -259,6 +259,53 @@ TEST(PascalParser, KeywordsAfterDotAndArrayOfConst) {
     EXPECT_NE(p.Find("Z", Kinds(ckField)), nullptr);
 }
 
+TEST(PascalParser, ParameterListsAndValuesKeepTheirTextsAcrossLinesAndComments) {
+    Parsed p =
+        Parse("unit U;\ninterface\ntype\n  TShape = class\n  public\n"
+              "    procedure Resize(const AWidth, AHeight: Integer;\n"
+              "      AScale: Double = 1.5; { a note } const AName: string = 'a;b');\n"
+              "    procedure Place([Ref] const APoint: TPoint; var Count: Integer); overload;\n"
+              "    property Cells[Col, Row: Integer]: string read GetCell; default;\n"
+              "  end;\n"
+              "const\n"
+              "  Table: array[0..3] of Integer = (1, 2,\n    3, 4);\n"
+              "  Names: array[0..1] of string = ('end', 'begin');\n"
+              "  Limit = High(Integer) div 2 + Ord('x');\n"
+              "  Broken = 1 + 2\n  Next = 3;\n"
+              "implementation\nend.\n");
+    auto* resize = p.Get<TProcItem>("TShape.Resize");
+    ASSERT_NE(resize, nullptr);
+    EXPECT_EQ(resize->Parameters(), "const AWidth, AHeight: Integer; AScale: Double = 1.5; "
+                                    "{ a note } const AName: string = 'a;b'");
+    EXPECT_EQ(resize->HeaderEndLine(), 6);
+    EXPECT_EQ(resize->HeaderEndPos(), 69); // the column after the ";"
+    auto* place = p.Get<TProcItem>("TShape.Place");
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->Parameters(), "[Ref] const APoint: TPoint; var Count: Integer");
+    EXPECT_TRUE(place->HasDirective(pdOverload));
+    auto* cells = p.Get<TPropertyItem>("TShape.Cells");
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->ArrayStr(), "Col, Row: Integer");
+    const struct {
+        const char* name;
+        const char* value;
+        int endLine, endCol;
+    } fields[] = {
+        {"Table", "(1, 2, 3, 4)", 12, 11},
+        {"Names", "('end', 'begin')", 13, 51},
+        {"Limit", "High(Integer) div 2 + Ord('x')", 14, 42},
+        // A value without its ";" runs into the next declaration.
+        {"Broken", "1 + 2 Next = 3", 16, 12},
+    };
+    for (const auto& f : fields) {
+        auto* field = p.Get<TFieldItem>(f.name);
+        ASSERT_NE(field, nullptr) << f.name;
+        EXPECT_EQ(field->Initializer(), f.value) << f.name;
+        EXPECT_EQ(field->EndLine(), f.endLine) << f.name;
+        EXPECT_EQ(field->EndPos(), f.endCol) << f.name;
+    }
+}
+
 TEST(PascalParser, SyntaxErrorsGiveMessagesAndReadingGoesOn) {
     Parsed p =
         Parse("unit U;\ninterface\ntype\n  TFoo = class\n    A: ;\n    procedure B;\n  end;\n"

@@ -286,6 +286,12 @@ TEST(DataTypes, LookupRules) {
     EXPECT_EQ(DataTypeOf(lanCSharp, ""), dtVoid);
     EXPECT_EQ(DataTypeOf(lanPascal, "TFoo"), dtUser);
     EXPECT_EQ(DataTypeOf(lanPascal, "int"), dtUser); // too short for a Pascal name
+    // Near misses: the same length and first letter, or the same bytes but one.
+    EXPECT_EQ(DataTypeOf(lanPascal, "Integex"), dtUser);
+    EXPECT_EQ(DataTypeOf(lanPascal, "Pointers"), dtUser);
+    EXPECT_EQ(DataTypeOf(lanPascal, "lONGwORD"), dtLongWord);
+    EXPECT_EQ(DataTypeOf(lanPascal, "Int\xc3\xa9gr"), dtUser); // as long as "Integer" in bytes
+    EXPECT_EQ(DataTypeOf(lanPascal, "_Integer"), dtUser);
     EXPECT_EQ(DataTypeOf(lanCSharp, "int"), dtInteger);
     EXPECT_EQ(DataTypeOf(lanCSharp, "Int"), dtUser); // C# names are case-sensitive
     EXPECT_EQ(DataTypeOf(lanCSharp, "ulong"), dtCardinal);
@@ -344,8 +350,17 @@ TEST(LinkSignature, KeysOfTheSameListWithAndWithoutComments) {
 
 TEST(SameAsciiWord, ComparesWithoutCaseAndTurnsDownOtherLengths) {
     const std::tuple<const char*, const char*, bool> cases[] = {
-        {"CONST", "const", true},     {"Var", "var", true},         {"cons", "const", false},
-        {"constant", "const", false}, {"v\xC3\xA4r", "var", false}, {"", "var", false},
+        {"CONST", "const", true},
+        {"Var", "var", true},
+        {"cons", "const", false},
+        {"constant", "const", false},
+        {"v\xC3\xA4r", "var", false},
+        {"", "var", false},
+        {"Xonst", "const", false},
+        {"\xC3\xA4"
+         "ar",
+         "var", false},
+        {"out", "", false},
     };
     for (const auto& [word, ascii, same] : cases)
         EXPECT_EQ(SameAsciiWord(word, ascii), same) << word;

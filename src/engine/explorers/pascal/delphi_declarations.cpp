@@ -381,6 +381,7 @@ void TDelphiModuleExplorer::ParseDelegateType(const std::string& name, int line,
         int count = 0;
         paramsStopAtKeywords_ = true;
         try {
+            const TPlainRunScope plain(*this, kListRun);
             helper_->ReadBalanced('(', ')', params, false, count);
         } catch (const ETokenError&) {
             paramsStopAtKeywords_ = false;
@@ -523,6 +524,7 @@ void TDelphiModuleExplorer::ReadTypeText(std::string& text, bool procType) {
 void TDelphiModuleExplorer::ReadValueText(std::string& text) {
     // The current token is "="; the value runs to ";" at the outer level.
     tok_->Mark();
+    const TPlainRunScope plain(*this, kValueRun);
     int depth = 0;
     for (;;) {
         const TTokenKind k = ReadToken();
@@ -712,7 +714,10 @@ void TDelphiModuleExplorer::ParseProperty(bool isClass, int line, int col, int p
         if (tok_->TokenIs("[")) {
             std::string params;
             int count = 0;
-            helper_->ReadBalanced('[', ']', params, false, count);
+            {
+                const TPlainRunScope plain(*this, kListRun);
+                helper_->ReadBalanced('[', ']', params, false, count);
+            }
             prop->SetArrayStr(std::move(params));
             Include(dirs, prArray);
             ReadToken();

@@ -22,13 +22,6 @@ TMethodKind MethodKindOf(TPascalKeyword kw) {
 
 } // namespace
 
-bool TDelphiModuleExplorer::InStatements() const {
-    if (inInitialization_) return true;
-    if (stack_.size() <= 1) return false;
-    const TNestEntry& top = stack_.back();
-    return top.Marker != kwNone || !IsClassLikeItem(top.Item);
-}
-
 void TDelphiModuleExplorer::SetHeaderEndHere(TCodeItem* item) {
     item->SetHeaderEnd(tok_->LineNr() - 1, tok_->Col());
 }
@@ -193,7 +186,7 @@ void TDelphiModuleExplorer::ParseExports() {
             if (s == "(" || s == "[") ++depth;
             if ((s == ")" || s == "]") && depth > 0) --depth;
             if (s == ";" && depth == 0) return;
-        } else if (IsStructureKeyword(CurKeyword())) {
+        } else if (IsStructureKeyword(CurStructureKeyword())) {
             reuse_ = true; // an unfinished clause
             return;
         }
@@ -742,13 +735,14 @@ void TDelphiModuleExplorer::ParseRoutine(TPascalKeyword kw, bool isClassMethod, 
 }
 
 void TDelphiModuleExplorer::BalancedIdent(char openChar) {
-    if (openChar == '(' && paramsStopAtKeywords_ && EndsParameterList(CurKeyword())) Error("");
+    if (openChar == '(' && paramsStopAtKeywords_ && EndsParameterList(CurStructureKeyword()))
+        Error("");
     // Generic arguments of an ancestor cut while typing ("class(TBase<T,").
-    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurKeyword())) Error("");
+    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurStructureKeyword())) Error("");
 }
 
 void TDelphiModuleExplorer::IdentRead() {
-    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurKeyword())) Error("");
+    if (ancestorsStopAtKeywords_ && IsStructureKeyword(CurStructureKeyword())) Error("");
 }
 
 void TDelphiModuleExplorer::ParseRoutineHeading(TProcItem* item, TMethodKind kind) {
@@ -759,6 +753,7 @@ void TDelphiModuleExplorer::ParseRoutineHeading(TProcItem* item, TMethodKind kin
         int count = 0;
         paramsStopAtKeywords_ = true;
         try {
+            const TPlainRunScope plain(*this, kListRun);
             if (CompressParams()) {
                 helper_->ReadBalanced('(', ')', params, false, count);
             } else {

@@ -9,9 +9,10 @@
 #include "engine/explorers/design_info.h"
 #include "engine/explorers/explorer_registry.h"
 #include "engine/model/source_language.h"
+#include "engine/tokens/pascal_statement_step.h"
+#include "engine/tokens/pascal_token_step.h"
 #include "engine/tokens/same_keyword.h"
 
-#include <cctype>
 #include <cstdlib>
 
 namespace wf {
@@ -166,25 +167,6 @@ bool TDelphiModuleExplorer::IsIdentText(std::string_view s) const {
     return tok_->TokenKind() == ttIdent && SameAsciiWord(tok_->Token(), s);
 }
 
-TPascalKeyword TDelphiModuleExplorer::IdentKeyword() const {
-    // Identifiers are always views into the source text, so the same view is the same word.
-    const std::string_view t = tok_->Token();
-    if (t.data() != keywordOfData_ || t.size() != keywordOfSize_) {
-        keywordOfData_ = t.data();
-        keywordOfSize_ = t.size();
-        keywordOf_ = KeywordOf(t);
-    }
-    return keywordOf_;
-}
-
-TPascalKeyword TDelphiModuleExplorer::CurKeyword() const {
-    if (tok_->TokenKind() != ttIdent) return kwNone;
-    if (afterDot_ && dotAfterKeywordRule_) return kwNone;
-    TPascalKeyword kw = IdentKeyword();
-    if (kw == kwOperator && !prevWasClass_) return kwNone;
-    return kw;
-}
-
 TPascalKeyword TDelphiModuleExplorer::CurDirective() const {
     if (tok_->TokenKind() != ttIdent) return kwNone;
     if (afterDot_ && dotAfterKeywordRule_) return kwNone;
@@ -204,7 +186,8 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
     const TTokenKind leaving = tok_->TokenKind();
     if (leaving == ttIdent) {
         if (attributeDepth_ == 0) ClearProlog();
-        prevWasClass_ = tok_->Token().size() == 5 && IdentKeyword() == kwClass;
+        const std::string_view t = tok_->Token();
+        prevWasClass_ = t.size() == 5 && (t[0] | 0x20) == 'c' && IdentKeyword() == kwClass;
     } else {
         prevWasClass_ = false;
     }
@@ -216,9 +199,10 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
     prevEnd_.BytePos = tok_->BytePos();
     // A new step among statements: the tokens that change nothing are passed in one go.
     if (atStepBoundary_ && CanSkipStatements() && SkipPlainStatements()) return ttIdent;
+    if (plainRun_ && PassPlainTokens()) return tok_->TokenKind();
 
     for (;;) {
-        const TTokenKind k = tok_->NextToken();
+        const TTokenKind k = tok_->NextPascalToken();
         switch (k) {
         case ttIdent:
             if (inBody_ && metricsEnabled_) metricsHandler_->Ident(bodyRoutine_, *tok_);
@@ -238,23 +222,9 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
             if (inBody_ && metricsEnabled_) metricsHandler_->Number(bodyRoutine_, *tok_);
             break;
         case ttSymbol: {
-            std::string_view s = tok_->Token();
-            if (s == "(" || s == "[")
-                ++bracketDepth_;
-            else if ((s == ")" || s == "]") && bracketDepth_ > 0)
-                --bracketDepth_;
-            if (!trackAttributes_) {
-                ClearProlog();
-            } else if (s == "[") {
-                if (attributeDepth_++ == 0 && attributeProlog_ < 0)
-                    attributeProlog_ = tok_->TokenStartLine() - 1;
-            } else if (s == "]") {
-                if (attributeDepth_ > 0) --attributeDepth_;
-            } else if (attributeDepth_ == 0 || s == ";") {
-                // A ";" cannot be inside an attribute: a lost "]" does not keep the prolog open.
-                attributeDepth_ = 0;
-                ClearProlog();
-            }
+            // Only symbols of one character count here: one test of the length, then of a byte.
+            const std::string_view s = tok_->Token();
+            SymbolRead(s.size() == 1 ? s[0] : '\0', tok_->TokenStartLine());
             break;
         }
         case ttInvalid:
@@ -269,24 +239,106 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
     }
 }
 
+const TDelphiModuleExplorer::TPlainRun TDelphiModuleExplorer::kValueRun{";"};
+const TDelphiModuleExplorer::TPlainRun TDelphiModuleExplorer::kListRun{","};
+
+bool TDelphiModuleExplorer::PassPlainTokens() {
+    // Names that are no keywords, numbers, strings and the symbols outside the run's set only
+    // move the prolog and the previous token; anything else is made current (true) or, when the
+    // cheap step cannot read it (comments, directives, rare shapes), left to the full step.
+    // Metrics observe every token, and strings in double quotes need the full step.
+    if (tok_->DoubleQuoteStrings || (inBody_ && metricsEnabled_) ||
+        (skipSet_ & KindSet({ttIdent, ttNumber, ttString, ttSymbol})))
+        return false;
+    const TPlainRun& run = *plainRun_;
+    // Two slots used in turn: the last passed token is kept without a copy per token. They are
+    // members, so that a run that passes nothing does not clear them first.
+    TStatementToken* slots = plainSlots_;
+    unsigned cur = 0;
+    bool passed = false, stop = false;
+    for (;;) {
+        const TTokenKind kind = tok_->NextPlainToken(slots[cur]);
+        if (kind == ttNone) break;
+        const TStatementToken& t = slots[cur];
+        if (kind == ttIdent) {
+            const std::string_view word = t.Text();
+            if (MayBeKeyword(word) && KeywordOf(word) != kwNone) {
+                stop = true;
+                break;
+            }
+            // What leaving a name does; nothing happens between here and the next token.
+            if (attributeDepth_ == 0) ClearProlog();
+        } else if (kind == ttSymbol) {
+            const unsigned char c = static_cast<unsigned char>(t.LineText[t.Start]);
+            // Brackets always stop: they change the nesting that the full reader tracks.
+            if (t.End != t.Start + 1 || c >= 128 || run.Stops[c] || c == '(' || c == ')' ||
+                c == '[' || c == ']') {
+                stop = true;
+                break;
+            }
+            // SymbolRead for a symbol that is no bracket.
+            if (!trackAttributes_) {
+                ClearProlog();
+            } else if (attributeDepth_ == 0 || c == ';') {
+                attributeDepth_ = 0;
+                ClearProlog();
+            }
+        }
+        passed = true;
+        cur ^= 1;
+    }
+    if (passed) {
+        const TStatementToken& last = slots[cur ^ 1];
+        // What the full reader would have kept of the last token passed.
+        prevKind_ = last.Kind;
+        prevText_ = last.Text();
+        prevEnd_.Line = last.Line - 1;
+        prevEnd_.LineText = last.LineText;
+        prevEnd_.BytePos = last.End;
+        afterDot_ = last.Kind == ttSymbol && prevText_ == ".";
+        prevWasClass_ = false; // "class" is a keyword: it is never passed
+    }
+    if (!stop) return false;
+    const TStatementToken& t = slots[cur];
+    tok_->TakeStatementToken(t);
+    if (t.Kind == ttSymbol) {
+        const std::string_view s = t.Text();
+        SymbolRead(s.size() == 1 ? s[0] : '\0', t.Line);
+    }
+    return true;
+}
+
 namespace {
 
-// The word after "{$" or "(*$".
+inline bool IsAsciiLetter(char c) {
+    return (static_cast<unsigned>(static_cast<unsigned char>(c)) | 0x20u) - 'a' < 26u;
+}
+
+// The word after "{$" or "(*$": ASCII letters only.
 std::string_view DirectiveWord(std::string_view text) {
     size_t i = text.substr(0, 2) == "(*" ? 3 : 2;
     size_t start = i;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && IsAsciiLetter(text[i])) ++i;
     return text.substr(start, i - start);
+}
+
+// A word of ASCII letters against a lower-case one, without regard to case.
+bool SameLetters(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if ((word[i] | 0x20) != lower[i]) return false;
+    return true;
 }
 
 enum class TConditional { None, If, Else, End };
 
 TConditional ConditionalOf(std::string_view text) {
     std::string_view w = DirectiveWord(text);
-    if (SameText(w, "IFDEF") || SameText(w, "IFNDEF") || SameText(w, "IF") || SameText(w, "IFOPT"))
+    if (SameLetters(w, "ifdef") || SameLetters(w, "ifndef") || SameLetters(w, "if") ||
+        SameLetters(w, "ifopt"))
         return TConditional::If;
-    if (SameText(w, "ELSE") || SameText(w, "ELSEIF")) return TConditional::Else;
-    if (SameText(w, "ENDIF") || SameText(w, "IFEND")) return TConditional::End;
+    if (SameLetters(w, "else") || SameLetters(w, "elseif")) return TConditional::Else;
+    if (SameLetters(w, "endif") || SameLetters(w, "ifend")) return TConditional::End;
     return TConditional::None;
 }
 

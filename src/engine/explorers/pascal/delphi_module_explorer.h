@@ -86,6 +86,40 @@ private:
 
     // --- Token reader
     TTokenKind ReadToken();
+    // The symbols of one character that a reader of declaration text reacts to, besides
+    // brackets (see PassPlainTokens).
+    struct TPlainRun {
+        bool Stops[128];
+        constexpr explicit TPlainRun(std::string_view stops) : Stops() {
+            for (const char c : stops) Stops[static_cast<unsigned char>(c) & 127] = true;
+        }
+    };
+    // Values read to their ";", and parameter lists, whose commas are counted.
+    static const TPlainRun kValueRun;
+    static const TPlainRun kListRun;
+    // While a reader of declaration text that ignores most tokens runs (values, parameter lists;
+    // plainRun_ is set by TPlainRunScope), ReadToken passes the tokens it ignores with the cheap
+    // step. True when the token it stopped at is current; false when the full step reads on.
+    bool PassPlainTokens();
+    // What ReadToken does on reading a symbol (`c` is its character, or 0 for a longer one) that
+    // starts on `line` (1-based).
+    void SymbolRead(char c, int line) {
+        if (c == '(' || c == '[')
+            ++bracketDepth_;
+        else if ((c == ')' || c == ']') && bracketDepth_ > 0)
+            --bracketDepth_;
+        if (!trackAttributes_) {
+            ClearProlog();
+        } else if (c == '[') {
+            if (attributeDepth_++ == 0 && attributeProlog_ < 0) attributeProlog_ = line - 1;
+        } else if (c == ']') {
+            if (attributeDepth_ > 0) --attributeDepth_;
+        } else if (attributeDepth_ == 0 || c == ';') {
+            // A ";" cannot be inside an attribute: a lost "]" does not keep the prolog open.
+            attributeDepth_ = 0;
+            ClearProlog();
+        }
+    }
     // Statements that only need to be passed (delphi_statements.cpp).
     bool CanSkipStatements() const;
     // Passes tokens up to the next one the grammar needs; true when that is a structure keyword,
@@ -108,10 +142,30 @@ private:
     bool IsSym(std::string_view s) const { return tok_->TokenIs(s); }
     bool IsIdentText(std::string_view s) const;
     // The keyword number of the current token under the after-a-dot and operator rules.
-    TPascalKeyword CurKeyword() const;
+    TPascalKeyword CurKeyword() const {
+        if (tok_->TokenKind() != ttIdent) return kwNone;
+        if (afterDot_ && dotAfterKeywordRule_) return kwNone;
+        const TPascalKeyword kw = IdentKeyword();
+        if (kw == kwOperator && !prevWasClass_) return kwNone;
+        return kw;
+    }
     TPascalKeyword CurDirective() const;
+    // CurKeyword where a structure keyword is asked for: most names are ruled out by their length
+    // and first letter without a lookup (kwNone then).
+    TPascalKeyword CurStructureKeyword() const {
+        return MayBeStructureKeyword(tok_->Token()) ? CurKeyword() : kwNone;
+    }
     // KeywordOf the current identifier, looked up once however often the grammar asks.
-    TPascalKeyword IdentKeyword() const;
+    TPascalKeyword IdentKeyword() const {
+        // Identifiers are always views into the source text, so the same view is the same word.
+        const std::string_view t = tok_->Token();
+        if (t.data() != keywordOfData_ || t.size() != keywordOfSize_) {
+            keywordOfData_ = t.data();
+            keywordOfSize_ = t.size();
+            keywordOf_ = KeywordOf(t);
+        }
+        return keywordOf_;
+    }
     int Line0() const { return tok_->TokenStartLine() - 1; }
     int TokCol() const { return tok_->TokenStartCol(); }
     int ColAfter() const { return tok_->Col(); }
@@ -126,7 +180,12 @@ private:
     void ParseModule(bool& stop);
     void Step();
     void StepKeyword(TPascalKeyword kw);
-    bool InStatements() const;
+    bool InStatements() const {
+        if (inInitialization_) return true;
+        if (stack_.size() <= 1) return false;
+        const TNestEntry& top = stack_.back();
+        return top.Marker != kwNone || !IsClassLikeItem(top.Item);
+    }
     void EnterBlock(TPascalKeyword kw);
     void SkipAsmBody();
     void CloseEntry();
@@ -265,6 +324,18 @@ private:
     int bracketDepth_ = 0;    // open "(" and "[" since the step began
     bool recovering_ = false; // skipping the rest of a broken declaration
     bool atStepBoundary_ = false;
+    const TPlainRun* plainRun_ = nullptr; // see PassPlainTokens
+    TStatementToken plainSlots_[2];
+    struct TPlainRunScope {
+        TDelphiModuleExplorer& p;
+        const TPlainRun* saved;
+        TPlainRunScope(TDelphiModuleExplorer& p, const TPlainRun& run) : p(p), saved(p.plainRun_) {
+            p.plainRun_ = &run;
+        }
+        ~TPlainRunScope() { p.plainRun_ = saved; }
+        TPlainRunScope(const TPlainRunScope&) = delete;
+        TPlainRunScope& operator=(const TPlainRunScope&) = delete;
+    };
     bool nameStopAtKeywords_ = false;
     // The name parts of routine headings, lent to each ParseRoutine in turn.
     TNameParts spareNameParts_;

@@ -100,6 +100,13 @@ inline bool MayBeStructureKeyword(std::string_view word) {
     const unsigned first = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
     return first < 26 && (kStructureKeywordLetters[word.size()] >> first & 1u);
 }
+// The same for every keyword: false rules KeywordOf's answer out as kwNone.
+extern const uint32_t kKeywordLetters[15];
+inline bool MayBeKeyword(std::string_view word) {
+    if (word.size() < 3 || word.size() > 14) return false;
+    const unsigned first = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
+    return first < 26 && (kKeywordLetters[word.size()] >> first & 1u);
+}
 // Keywords that never stand inside a routine's parameter list: an unclosed "(" ends before them.
 inline bool EndsParameterList(TPascalKeyword k) {
     switch (k) {
