@@ -59,6 +59,46 @@ inline bool OnlyBlanksBefore(const char* line, size_t start) {
     return true;
 }
 
+// Reads what starts at `start` of the line `p[0, n)` (`readable`: see IdentPartEnd): a plain
+// token (its kind; `end` is set past it), the start of a comment or directive ("//", "(*" or "{":
+// ttComment, nothing read), or something only the full step reads (ttNone: non-ASCII, escaped
+// names, multi-line or unterminated strings).
+[[gnu::always_inline]] inline TTokenKind ScanPlainToken(const char* p, size_t n, size_t readable,
+                                                        size_t start, bool reportNumbers,
+                                                        size_t& end) {
+    using namespace pascal_lexing;
+    end = start + 1;
+    switch (kStarts.start[static_cast<unsigned char>(p[start])]) {
+    case stIdent:
+        end = IdentPartEnd(p, end, n, readable);
+        // A name that goes on with a non-ASCII letter is read by the full step.
+        return end < n && ClassOf(p[end]) == ccHigh ? ttNone : ttIdent;
+    case stPercent:
+        if (end >= n || (p[end] != '0' && p[end] != '1')) return ttSymbol;
+        [[fallthrough]];
+    case stDigit:
+    case stDollar: {
+        uint8_t format = 0;
+        end = NumberEnd({p, n}, start, format);
+        return reportNumbers ? ttNumber : ttIdent;
+    }
+    case stQuote:
+        return MayOpenMultiLineString({p, n}, start) || !StringEnd({p, n}, start, end) ? ttNone
+                                                                                       : ttString;
+    case stSlash: return end < n && p[end] == '/' ? ttComment : ttSymbol;
+    case stParen: return end < n && p[end] == '*' ? ttComment : ttSymbol;
+    case stBrace: return ttComment;
+    case stDot: end += end < n && p[end] == '.'; return ttSymbol;
+    case stColon: end += end < n && p[end] == '='; return ttSymbol;
+    case stLess: end += end < n && (p[end] == '=' || p[end] == '>'); return ttSymbol;
+    case stGreater: end += end < n && p[end] == '='; return ttSymbol;
+    case stSymbol: return ttSymbol;
+    case stHigh:
+    case stAmpersand: return ttNone;
+    default: __builtin_unreachable();
+    }
+}
+
 } // namespace statement_step
 
 template <class TSink>
@@ -123,48 +163,19 @@ inline TTokenKind TPascalTokenizer::PassStatements(TSink& sink, bool comments,
         }
         const size_t start = pos;
         const char c = p[start];
-        size_t end = start + 1;
-        TTokenKind kind = ttSymbol;
-        switch (kStarts.start[static_cast<unsigned char>(c)]) {
-        case stIdent:
-            end = IdentPartEnd(p, end, n, readable);
-            // A name that goes on with a non-ASCII letter is read by the full step.
-            if (end < n && ClassOf(p[end]) == ccHigh) goto unread;
-            kind = ttIdent;
-            break;
-        case stDigit:
-        case stDollar: {
-            uint8_t format = 0;
-            end = NumberEnd({p, n}, start, format);
-            kind = ReportNumbers ? ttNumber : ttIdent;
-            break;
-        }
-        case stPercent:
-            if (end < n && (p[end] == '0' || p[end] == '1')) {
-                uint8_t format = 0;
-                end = NumberEnd({p, n}, start, format);
-                kind = ReportNumbers ? ttNumber : ttIdent;
-            }
-            break;
-        case stQuote:
-            if (MayOpenMultiLineString({p, n}, start) || !StringEnd({p, n}, start, end))
-                goto unread;
-            kind = ttString;
-            break;
-        case stSlash:
-            if (end >= n || p[end] != '/') break;
+        size_t end;
+        const TTokenKind kind = ScanPlainToken(p, n, readable, start, ReportNumbers, end);
+        if (kind == ttNone) goto unread;
+        if (kind == ttComment) {
             if (!comments) goto unread;
-            sink.Comment(OnlyBlanksBefore(p, start), lineNr_);
-            pos = n;
-            continue;
-        case stParen:
-            if (end >= n || p[end] != '*') break;
-            [[fallthrough]];
-        case stBrace: {
+            if (c == '/') {
+                sink.Comment(OnlyBlanksBefore(p, start), lineNr_);
+                pos = n;
+                continue;
+            }
             const bool paren = c == '(';
             const size_t bodyStart = start + (paren ? 2 : 1);
             if (bodyStart < n && p[bodyStart] == '$') goto unread; // a directive
-            if (!comments) goto unread;
             const bool firstOnLine = OnlyBlanksBefore(p, start);
             const int line = lineNr_;
             leaveLine(); // the comment may end on a later line
@@ -175,15 +186,6 @@ inline TTokenKind TPascalTokenizer::PassStatements(TSink& sink, bool comments,
             reload();
             sink.Comment(firstOnLine, line);
             continue;
-        }
-        case stDot: end += end < n && p[end] == '.'; break;
-        case stColon: end += end < n && p[end] == '='; break;
-        case stLess: end += end < n && (p[end] == '=' || p[end] == '>'); break;
-        case stGreater: end += end < n && p[end] == '='; break;
-        case stSymbol: break;
-        case stHigh:
-        case stAmpersand: goto unread; // non-ASCII, or an escaped name or a symbol
-        default: __builtin_unreachable();
         }
         if (kind == ttIdent) {
             if (sink.Ident(std::string_view(p + start, end - start))) {
@@ -219,69 +221,20 @@ inline TTokenKind TPascalTokenizer::PassStatements(TSink& sink, bool comments,
 }
 
 inline TTokenKind TPascalTokenizer::NextPlainToken(TStatementToken& t) {
-    using namespace pascal_lexing;
-    using namespace statement_step;
-    for (;;) {
-        size_t n = line_.size();
-        pos_ = SkipBlanks(line_, pos_);
-        if (pos_ >= n) {
-            if (!ReadNextLine(true)) return ttNone;
-            n = line_.size();
-        }
-        const char* p = line_.data();
-        const size_t start = pos_;
-        const char c = p[start];
-        size_t end = start + 1;
-        TTokenKind kind = ttSymbol;
-        switch (kStarts.start[static_cast<unsigned char>(c)]) {
-        case stIdent:
-            end = IdentPartEnd(p, end, n, lineReadable_);
-            if (end < n && ClassOf(p[end]) == ccHigh) return ttNone;
-            kind = ttIdent;
-            break;
-        case stDigit:
-        case stDollar: {
-            uint8_t format = 0;
-            end = NumberEnd({p, n}, start, format);
-            kind = ReportNumbers ? ttNumber : ttIdent;
-            break;
-        }
-        case stPercent:
-            if (end < n && (p[end] == '0' || p[end] == '1')) {
-                uint8_t format = 0;
-                end = NumberEnd({p, n}, start, format);
-                kind = ReportNumbers ? ttNumber : ttIdent;
-            }
-            break;
-        case stQuote:
-            if (MayOpenMultiLineString({p, n}, start) || !StringEnd({p, n}, start, end))
-                return ttNone;
-            kind = ttString;
-            break;
-        case stSlash:
-            if (end < n && p[end] == '/') return ttNone; // a comment
-            break;
-        case stParen:
-            if (end < n && p[end] == '*') return ttNone; // a comment or a directive
-            break;
-        case stDot: end += end < n && p[end] == '.'; break;
-        case stColon: end += end < n && p[end] == '='; break;
-        case stLess: end += end < n && (p[end] == '=' || p[end] == '>'); break;
-        case stGreater: end += end < n && p[end] == '='; break;
-        case stSymbol: break;
-        case stBrace:
-        case stHigh:
-        case stAmpersand: return ttNone; // comments, non-ASCII, escaped names: the full step
-        default: __builtin_unreachable();
-        }
-        t.Kind = kind;
-        t.Line = lineNr_;
-        t.LineText = line_;
-        t.Start = start;
-        t.End = end;
-        pos_ = end;
-        return kind;
-    }
+    pos_ = SkipBlanks(line_, pos_);
+    if (pos_ >= line_.size() && !ReadNextLine(true)) return ttNone;
+    const size_t start = pos_;
+    size_t end;
+    const TTokenKind kind = statement_step::ScanPlainToken(
+        line_.data(), line_.size(), lineReadable_, start, ReportNumbers, end);
+    if (kind == ttNone || kind == ttComment) return ttNone;
+    t.Kind = kind;
+    t.Line = lineNr_;
+    t.LineText = line_;
+    t.Start = start;
+    t.End = end;
+    pos_ = end;
+    return kind;
 }
 
 } // namespace wf

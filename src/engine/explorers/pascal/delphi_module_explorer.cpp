@@ -242,6 +242,17 @@ TTokenKind TDelphiModuleExplorer::ReadToken() {
 const TDelphiModuleExplorer::TPlainRun TDelphiModuleExplorer::kValueRun{";"};
 const TDelphiModuleExplorer::TPlainRun TDelphiModuleExplorer::kListRun{","};
 
+void TDelphiModuleExplorer::KeepPassedToken(const TStatementToken& last) {
+    // What the full reader would have kept of the last token passed.
+    prevKind_ = last.Kind;
+    prevText_ = last.Text();
+    prevEnd_.Line = last.Line - 1;
+    prevEnd_.LineText = last.LineText;
+    prevEnd_.BytePos = last.End;
+    afterDot_ = last.Kind == ttSymbol && prevText_ == ".";
+    prevWasClass_ = false; // "class" is a keyword: it is never passed
+}
+
 bool TDelphiModuleExplorer::PassPlainTokens() {
     // Names that are no keywords, numbers, strings and the symbols outside the run's set only
     // move the prolog and the previous token; anything else is made current (true) or, when the
@@ -287,17 +298,7 @@ bool TDelphiModuleExplorer::PassPlainTokens() {
         passed = true;
         cur ^= 1;
     }
-    if (passed) {
-        const TStatementToken& last = slots[cur ^ 1];
-        // What the full reader would have kept of the last token passed.
-        prevKind_ = last.Kind;
-        prevText_ = last.Text();
-        prevEnd_.Line = last.Line - 1;
-        prevEnd_.LineText = last.LineText;
-        prevEnd_.BytePos = last.End;
-        afterDot_ = last.Kind == ttSymbol && prevText_ == ".";
-        prevWasClass_ = false; // "class" is a keyword: it is never passed
-    }
+    if (passed) KeepPassedToken(slots[cur ^ 1]);
     if (!stop) return false;
     const TStatementToken& t = slots[cur];
     tok_->TakeStatementToken(t);

@@ -101,6 +101,8 @@ private:
     // plainRun_ is set by TPlainRunScope), ReadToken passes the tokens it ignores with the cheap
     // step. True when the token it stopped at is current; false when the full step reads on.
     bool PassPlainTokens();
+    // The previous-token state after a run of tokens passed by a cheap step.
+    void KeepPassedToken(const TStatementToken& last);
     // What ReadToken does on reading a symbol (`c` is its character, or 0 for a longer one) that
     // starts on `line` (1-based).
     void SymbolRead(char c, int line) {

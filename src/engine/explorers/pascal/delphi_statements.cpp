@@ -74,15 +74,8 @@ bool TDelphiModuleExplorer::SkipPlainStatements() {
     const bool keyword = tok_->PassStatements(sink, comments, last) == ttIdent;
     sink.Flush();
     if (last.Kind != ttNone) {
-        // What the full reader would have kept of the last token passed.
-        prevKind_ = last.Kind;
-        prevText_ = last.Text();
-        prevEnd_.Line = last.Line - 1;
-        prevEnd_.LineText = last.LineText;
-        prevEnd_.BytePos = last.End;
-        afterDot_ = last.Kind == ttSymbol && prevText_ == ".";
-        prevWasClass_ = false; // "class" is a structure keyword: it is never passed
-        bracketDepth_ = 0;     // every passed token was a step of its own
+        KeepPassedToken(last);
+        bracketDepth_ = 0; // every passed token was a step of its own
     }
     return keyword;
 }
