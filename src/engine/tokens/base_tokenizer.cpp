@@ -20,22 +20,17 @@ TVlmBaseTokenizer::TVlmBaseTokenizer(std::unique_ptr<TTextStream> stream)
 TVlmBaseTokenizer::~TVlmBaseTokenizer() = default;
 
 TTokenKind TVlmBaseTokenizer::NextToken() {
-    for (;;) {
+    return NextTokenWith([this] {
+        // The scanners start from a cleared token.
         token_ = {};
         tokenKind_ = ttNone;
-        pos_ = SkipBlanks(line_, pos_);
-        if (pos_ >= line_.size() && !ReadNextLine(true)) break;
-        tokenStart_ = pos_;
-        tokenStartLine_ = lineNr_;
-        // Where the token starts in the marked text; the line is copied into the mark buffer
-        // only when it is left or the mark ends, not token by token.
-        if (marking_) markTokenLen_ = markBuf_.size() + (pos_ > markFrom_ ? pos_ - markFrom_ : 0);
         ScanToken();
-        if (!InSet(skipSet_, tokenKind_)) break;
-    }
-    if (tokenKind_ == ttInvalid && !AcceptInvalid) throw ETokenError("Invalid token");
-    if (tokenKind_ == ttNone && RaiseAtEnd) throw ENoMoreTokens("Tokenizer: No more tokens");
-    return tokenKind_;
+    });
+}
+
+void TVlmBaseTokenizer::ThrowAtToken() const {
+    if (tokenKind_ == ttInvalid) throw ETokenError("Invalid token");
+    throw ENoMoreTokens("Tokenizer: No more tokens");
 }
 
 bool TVlmBaseTokenizer::ReadNextLine(bool fireBlank) {

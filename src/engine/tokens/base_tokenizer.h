@@ -105,10 +105,36 @@ protected:
     // Scans one token starting at pos_, which points at a character above 32. Sets token_,
     // tokenKind_ and pos_.
     virtual void ScanToken() = 0;
+    // NextToken with `scan` in place of ScanToken, for a tokenizer that reads its common tokens
+    // inline, without the virtual call. `scan` sets token_ and tokenKind_ whatever it reads.
+    template <class TScan> TTokenKind NextTokenWith(TScan&& scan) {
+        for (;;) {
+            pos_ = SkipBlanks(line_, pos_);
+            if (pos_ >= line_.size() && !ReadNextLine(true)) {
+                token_ = {};
+                tokenKind_ = ttNone;
+                break;
+            }
+            tokenStart_ = pos_;
+            tokenStartLine_ = lineNr_;
+            // Where the token starts in the marked text; the line is copied into the mark buffer
+            // only when it is left or the mark ends, not token by token.
+            if (marking_)
+                markTokenLen_ = markBuf_.size() + (pos_ > markFrom_ ? pos_ - markFrom_ : 0);
+            scan();
+            if (!InSet(skipSet_, tokenKind_)) break;
+        }
+        if ((tokenKind_ == ttInvalid && !AcceptInvalid) || (tokenKind_ == ttNone && RaiseAtEnd))
+            ThrowAtToken();
+        return tokenKind_;
+    }
 
     // Reads the next line that has a character above 32; pos_ is put on that character.
     // Fails (returns false) at the end of the stream.
     bool ReadNextLine(bool fireBlank);
+    // Raises the error NextToken gives for an invalid token or, with RaiseAtEnd, the end of the
+    // text.
+    [[noreturn]] void ThrowAtToken() const;
     // Reads the next line whatever it holds; pos_ is put on its first character.
     bool ReadRawLine();
     // Reads the next line of the stream into line_ (the stream is not at its end).
