@@ -15,6 +15,9 @@ inline char AsciiUpper(char c) {
 inline char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
+inline bool IsAsciiLetter(char c) {
+    return (static_cast<unsigned>(static_cast<unsigned char>(c)) | 0x20u) - 'a' < 26u;
+}
 
 // Case-insensitive equality (Unicode simple case folding; ASCII fast path).
 bool SameText(std::string_view a, std::string_view b);

@@ -10,10 +10,6 @@ namespace wf {
 
 namespace {
 
-bool IsAsciiLetter(char c) {
-    return (static_cast<unsigned>(static_cast<unsigned char>(c)) | 0x20u) - 'a' < 26u;
-}
-
 bool IsNameStart(char c) {
     return IsAsciiLetter(c) || c == '_' || c == '&' || static_cast<unsigned char>(c) >= 0x80;
 }

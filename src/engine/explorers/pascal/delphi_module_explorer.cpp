@@ -311,10 +311,6 @@ bool TDelphiModuleExplorer::PassPlainTokens() {
 
 namespace {
 
-inline bool IsAsciiLetter(char c) {
-    return (static_cast<unsigned>(static_cast<unsigned char>(c)) | 0x20u) - 'a' < 26u;
-}
-
 // The word after "{$" or "(*$": ASCII letters only.
 std::string_view DirectiveWord(std::string_view text) {
     size_t i = text.substr(0, 2) == "(*" ? 3 : 2;
