@@ -69,9 +69,12 @@ corpus: build
 fuzz:
 	@scripts/install-deps --fuzz
 	@CXX=clang++ $(CMAKE_GEN) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF "-DWF_SKIP_LAYERS=$(FUZZ_SKIP)" >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_pascal_tokenizer
-	@mkdir -p $(FUZZ_BUILD)/corpus && cp -n samples/Inventory/*.pas $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
-	@$(FUZZ_BUILD)/fuzz/fuzz_pascal_tokenizer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 $(FUZZ_BUILD)/corpus
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_pascal_tokenizer fuzz_pascal_parser
+	@for t in tokenizer parser; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus-$$t && cp -n samples/Inventory/*.pas $(FUZZ_BUILD)/corpus-$$t/ 2>/dev/null; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_pascal_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus-$$t || exit 1; \
+	done
 
 format:
 	@find src apps tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

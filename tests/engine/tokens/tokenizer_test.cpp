@@ -159,6 +159,28 @@ TEST(PascalTokenizer, IdentifiersEndAtTheLineEvenWhenTheTextGoesOn) {
     }
 }
 
+TEST(PascalLexing, NameRunsEndAtTheFirstOtherByteWhereverItStands) {
+    // Every byte value at every place of a long name, read where the text goes on past the line
+    // (and the line's terminator ends the run) and where only the line may be read.
+    for (int c = 0; c < 256; ++c) {
+        const bool part =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        for (size_t at = 1; at < 40; ++at) {
+            std::string line(40, 'x');
+            line[at] = static_cast<char>(c);
+            const std::string text = line + "\n" + std::string(40, 'y');
+            const size_t expected = part ? line.size() : at;
+            EXPECT_EQ(pascal_lexing::IdentPartEnd(text.data(), 0, 40, text.size()), expected)
+                << c << " at " << at;
+            EXPECT_EQ(pascal_lexing::IdentPartEnd(line.data(), 0, 40, 40), expected)
+                << c << " at " << at;
+            EXPECT_EQ(pascal_lexing::IdentPartEnd(text.data(), at, 40, text.size()),
+                      part ? line.size() : at)
+                << c << " from " << at;
+        }
+    }
+}
+
 // Records what the statement step tells of the tokens it passes.
 struct TRecordingSink {
     std::string Stop; // the identifier to stop at
