@@ -59,14 +59,14 @@ inline size_t IdentPartEnd(const char* p, size_t from, size_t n, size_t readable
     // on the name's length below sixteen.
     while (from + 16 <= readable) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        const auto below = [](__m128i v, char lo, int count) {
+        const auto inRange = [](__m128i v, char lo, int count) { // lo <= v < lo + count
             const __m128i t =
                 _mm_xor_si128(_mm_sub_epi8(v, _mm_set1_epi8(lo)), _mm_set1_epi8(char(0x80)));
             return _mm_cmplt_epi8(t, _mm_set1_epi8(static_cast<char>(count - 128)));
         };
         const __m128i ident =
-            _mm_or_si128(_mm_or_si128(below(x, '0', 10), _mm_cmpeq_epi8(x, _mm_set1_epi8('_'))),
-                         below(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 26));
+            _mm_or_si128(_mm_or_si128(inRange(x, '0', 10), _mm_cmpeq_epi8(x, _mm_set1_epi8('_'))),
+                         inRange(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 26));
         const unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(ident)) & 0xFFFFu;
         if (stop) return std::min(from + static_cast<size_t>(__builtin_ctz(stop)), n);
         from += 16;
