@@ -4,6 +4,7 @@
 #include "host/host_platform.h"
 #include "host/memory_tuning.h"
 #include "lsp/language_server.h"
+#include "lsp/user_message_relay.h"
 
 #include <iostream>
 
@@ -18,11 +19,14 @@ void AddLspCommand(CLI::App& app, int& exitCode) {
         std::ios::sync_with_stdio(false);
         std::cin.tie(nullptr);
         KeepFreedMemoryForReuse();
-        // Settings problems go to standard error: standard output carries the protocol.
-        THostPlatform settings(THostFolders::FromEnvironment(), [](const std::string& text) {
+        // Settings problems go to the editor, and to standard error for its log.
+        lsp::TUserMessageRelay relay;
+        THostPlatform settings(THostFolders::FromEnvironment(), [&relay](const std::string& text) {
             std::cerr << "wayfinder: " << text << "\n";
+            relay.Show(text);
         });
         lsp::TLanguageServer server(&settings);
+        relay.Attach(server);
         exitCode = server.Run(std::cin, std::cout);
     });
 }

@@ -34,13 +34,15 @@ std::string FromWindows1252(std::string_view bytes) {
     return out;
 }
 
-std::string FromUtf16(std::string_view bytes, bool bigEndian) {
+// Lone surrogates become U+FFFD and an odd trailing byte is dropped; `lossReason` says so.
+std::string FromUtf16(std::string_view bytes, bool bigEndian, std::string& lossReason) {
     std::string out;
     out.reserve(bytes.size());
     auto unit = [&](size_t i) -> char32_t {
         auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
         return bigEndian ? (a << 8 | b) : (b << 8 | a);
     };
+    int line = 1;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         char32_t u = unit(i);
         if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
@@ -51,9 +53,17 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian) {
                 continue;
             }
         }
-        if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD; // lone surrogate
+        if (u == '\n') ++line;
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            if (lossReason.empty())
+                lossReason = Format("line %d holds a lone UTF-16 surrogate (0x%04X)", line,
+                                    static_cast<unsigned>(u));
+            u = 0xFFFD;
+        }
         utf8::Append(out, u);
     }
+    if (bytes.size() % 2 != 0 && lossReason.empty())
+        lossReason = "the UTF-16 text ends in an odd byte";
     return out;
 }
 
@@ -109,12 +119,12 @@ DecodedText DecodeSourceBytes(std::string_view bytes) {
         return r;
     }
     if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        r.text = FromUtf16(bytes.substr(2), false);
+        r.text = FromUtf16(bytes.substr(2), false, r.lossReason);
         r.encoding = SourceEncoding::Utf16LE;
         return r;
     }
     if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
-        r.text = FromUtf16(bytes.substr(2), true);
+        r.text = FromUtf16(bytes.substr(2), true, r.lossReason);
         r.encoding = SourceEncoding::Utf16BE;
         return r;
     }
@@ -218,7 +228,7 @@ LoadResult LoadTextFile(const std::string& path) {
         !bytes.empty() && (bytes[0] == '\xEF' || bytes[0] == '\xFF' || bytes[0] == '\xFE');
     if (!mayHaveMark && utf8::IsValid(bytes)) {
         // The common case: plain UTF-8 (or ASCII) is used as it was read, without a copy.
-        r.decoded = DecodedText{std::move(bytes), SourceEncoding::Utf8};
+        r.decoded = DecodedText{std::move(bytes), SourceEncoding::Utf8, {}};
         return r;
     }
     r.decoded = DecodeSourceBytes(bytes);

@@ -15,6 +15,9 @@ const char* EncodingName(SourceEncoding e);
 struct DecodedText {
     std::string text; // UTF-8, without byte-order mark
     SourceEncoding encoding = SourceEncoding::Utf8;
+    // Why writing `text` back in `encoding` would not give the bytes read (UTF-16 with a lone
+    // surrogate or an odd trailing byte); empty when it would.
+    std::string lossReason;
 };
 
 DecodedText DecodeSourceBytes(std::string_view bytes);

@@ -64,6 +64,10 @@ public:
 
     const std::string& Text() const { return text_; }
     SourceEncoding Encoding() const { return encoding_; }
+    // Why saving would change bytes of the file that no edit touched (see DecodedText); saving
+    // is refused while it is set.
+    const std::string& LossReason() const { return lossReason_; }
+    void SetLossReason(std::string reason) { lossReason_ = std::move(reason); }
     // Opens another view; editor notifiers hear of it.
     THostEditView& AddView();
     void SetTopView(int index);
@@ -91,6 +95,7 @@ private:
     std::string fileName_;
     std::string text_;
     SourceEncoding encoding_;
+    std::string lossReason_;
     bool modified_ = false;
     bool readOnly_ = false;
     THostModule* module_ = nullptr;

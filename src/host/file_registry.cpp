@@ -25,7 +25,9 @@ TFileRegistry::TFileRegistry(std::string currentUserFile, std::string localMachi
 
 void TFileRegistry::Report(TUtf8IniFile& file) {
     if (!file.LoadError().empty() && reporter_)
-        reporter_(SettingsFileProblemMessage(file.FileName(), file.LoadError(), savesSettings_));
+        reporter_(SettingsFileProblemMessage({file.FileName(), file.LoadError(), file.BadFileName(),
+                                              savesSettings_,
+                                              /*HoldsKeyBindings=*/&file == &currentUser_}));
 }
 
 void TFileRegistry::Reload() {

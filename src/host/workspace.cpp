@@ -121,6 +121,7 @@ THostEditBuffer* THostWorkspace::Open(const std::string& fileName, std::string* 
     }
     THostEditBuffer* buffer =
         Add(fileName, std::move(loaded.decoded->text), loaded.decoded->encoding);
+    if (buffer) buffer->SetLossReason(std::move(loaded.decoded->lossReason));
     if (buffer && IsReadOnlyFile(fileName)) buffer->SetReadOnly(true);
     return buffer;
 }
@@ -176,6 +177,12 @@ bool THostWorkspace::Save(const std::string& fileName, std::string* error) {
     buffer.Notifiers().Fire([](IEditorNotifier& n) { n.BeforeSave(); });
     // A file is written in the encoding it was read in: older compilers read no other, and a
     // changed encoding would show every non-ASCII line as changed in version control.
+    if (!buffer.LossReason().empty()) {
+        if (error)
+            *error = Format("Cannot save %s: %s, which saving would not keep", buffer.FileName(),
+                            buffer.LossReason());
+        return false;
+    }
     std::string bytes, writeError;
     if (!EncodeSourceText(buffer.Text(), buffer.Encoding(), bytes, writeError)) {
         if (error)
@@ -232,6 +239,7 @@ bool THostWorkspace::ReloadFile(const std::string& fileName) {
     LoadResult loaded = LoadTextFile(buffer->FileName());
     if (!loaded.decoded) return false;
     buffer->ReplaceText(loaded.decoded->text);
+    buffer->SetLossReason(std::move(loaded.decoded->lossReason));
     buffer->SetModified(false);
     return true;
 }

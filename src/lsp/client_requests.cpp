@@ -43,6 +43,17 @@ bool TClientRequests::HandleAnswer(const json& message, TMessages& out) {
     return true;
 }
 
+void TClientRequests::CancelAll(const std::string& why, TMessages& out) {
+    std::map<std::string, THandler> waiting = std::move(handlers_);
+    handlers_.clear();
+    for (auto& [id, handler] : waiting) {
+        TClientAnswer answer;
+        answer.Failed = answer.Cancelled = true;
+        answer.Error = why;
+        if (handler) handler(answer, out);
+    }
+}
+
 void TLanguageServer::SendRequest(const std::string& method, const json& params,
                                   TClientRequests::THandler handler, TMessages& out) {
     clientRequests_->Send(method, params, std::move(handler), out);

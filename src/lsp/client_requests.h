@@ -12,7 +12,8 @@ namespace wf::lsp {
 struct TClientAnswer {
     nlohmann::json Result; // null when the client answered with an error
     bool Failed = false;
-    std::string Error; // the client's error message
+    bool Cancelled = false; // never answered: the server is shutting down
+    std::string Error;      // the client's error message, or why it was cancelled
 };
 
 class TClientRequests {
@@ -25,6 +26,9 @@ public:
               TMessages& out);
     // Runs the handler of an answer; false when the answer is to no request of ours.
     bool HandleAnswer(const nlohmann::json& message, TMessages& out);
+    // Runs every waiting handler with a cancelled answer, so that whatever waits on the client
+    // (a command's request) is answered before the server goes; later answers are ignored.
+    void CancelAll(const std::string& why, TMessages& out);
     size_t Pending() const { return handlers_.size(); }
 
 private:

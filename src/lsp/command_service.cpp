@@ -36,6 +36,7 @@ constexpr const char* kCommandPrefix = "wayfinder.";
 constexpr int kInvalidParams = -32602;
 constexpr int kInternalError = -32603;
 constexpr int kContentModified = -32801;
+constexpr int kRequestCancelled = -32800;
 constexpr int kRequestFailed = -32803;
 constexpr int kMessageError = 1, kMessageWarning = 2, kMessageInfo = 3;
 
@@ -326,6 +327,7 @@ void TCommandService::Ask(std::shared_ptr<TRun> run, const std::string& question
     host_.SendRequest(
         "window/showMessageRequest", params,
         [this, run, question](const TClientAnswer& answer, TMessages& out) {
+            if (answer.Cancelled) return Cancelled(*run, answer.Error, out);
             const bool ok = !answer.Failed && answer.Result.is_object() &&
                             answer.Result.value("title", "") == "OK";
             run->Answers[question] = ok;
@@ -349,6 +351,7 @@ void TCommandService::ApplyEdit(std::shared_ptr<TRun> run, TTextDocument& doc,
         "workspace/applyEdit", params,
         [this, run, record = std::move(record),
          messages = std::move(messages)](const TClientAnswer& answer, TMessages& out) {
+            if (answer.Cancelled) return Cancelled(*run, answer.Error, out);
             const bool applied = !answer.Failed && answer.Result.is_object() &&
                                  answer.Result.value("applied", false);
             if (!applied) {
@@ -370,6 +373,13 @@ void TCommandService::ApplyEdit(std::shared_ptr<TRun> run, TTextDocument& doc,
             out.push_back(Answer(run->Id, {{"applied", true}}));
         },
         out);
+}
+
+// The client was asked something and never answered. Whether an edit it was sent got applied
+// is not known, so the answer does not claim either.
+void TCommandService::Cancelled(const TRun& run, const std::string& why, TMessages& out) {
+    out.push_back(
+        ErrorAnswer(run.Id, kRequestCancelled, run.Caption + ": cancelled (" + why + ")"));
 }
 
 void TCommandService::Undo(std::shared_ptr<TRun> run, TTextDocument& doc, TMessages& out) {

@@ -71,6 +71,7 @@ private:
     };
     void Run(std::shared_ptr<TRun> run, TMessages& out);
     void Ask(std::shared_ptr<TRun> run, const std::string& question, TMessages& out);
+    void Cancelled(const TRun& run, const std::string& why, TMessages& out);
     void ApplyEdit(std::shared_ptr<TRun> run, TTextDocument& doc, const std::string& newText,
                    std::vector<std::string> messages, TMessages& out);
     void Undo(std::shared_ptr<TRun> run, TTextDocument& doc, TMessages& out);

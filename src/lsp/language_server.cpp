@@ -230,6 +230,8 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
             else if (method == "wayfinder/cursorMoved")
                 CursorMoved(params);
             else if (method == "initialized") {
+                clientReady_ = true;
+                SendUserMessages(out);
                 scan_.Start(*store_);
                 commands_->Started(out);
             }
@@ -247,6 +249,9 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
         out.push_back(ErrorAnswer(id, ecRequestCancelled, "request cancelled"));
         return;
     }
+    // Commands still waiting on the client are answered before the server stops answering.
+    if (method == "shutdown" && initialized_ && !shutdown_)
+        clientRequests_->CancelAll("the server is shutting down", out);
     // Answered by the command service, possibly only after the client answered its edit.
     if (method == "workspace/executeCommand" && initialized_ && !shutdown_)
         return commands_->ExecuteCommand(id, params, out);
@@ -290,7 +295,24 @@ void TLanguageServer::HandleUnreadable(const std::string& why, TMessages& out) {
     out.push_back(ErrorAnswer(nullptr, ecParseError, why));
 }
 
+void TLanguageServer::ShowUserMessage(const std::string& text) {
+    // Editors break lines with LF alone.
+    std::string message;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            message += text[i] == '\r' ? '\n' : text[i];
+    userMessages_.push_back(std::move(message));
+}
+
+void TLanguageServer::SendUserMessages(TMessages& out) {
+    if (!clientReady_ || exited_) return;
+    for (std::string& text : userMessages_)
+        Notify("window/showMessage", {{"type", 2}, {"message", std::move(text)}}, out);
+    userMessages_.clear();
+}
+
 void TLanguageServer::OnIdle(TMessages& out) {
+    SendUserMessages(out);
     store_->ProcessPending();
     std::set<std::string> fresh = store_->TakeFreshModels();
     if (fresh.count(currentEntity_.Uri()))

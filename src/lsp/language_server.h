@@ -63,6 +63,10 @@ public:
     // background parse or parsing now), then publishes them: a client that waits for quiet.
     void Settle(TMessages& out);
 
+    // A message of the program's own for the user (settings that could not be read): shown at
+    // once when the client is ready for it, else as soon as it is. Called on the server's thread.
+    void ShowUserMessage(const std::string& text);
+
     TDocumentStore& Store() { return *store_; }
     const TTopModuleTracker& TopModule() const { return topModule_; }
     const TCurrentEntityTracker& CurrentEntity() const { return currentEntity_; }
@@ -95,8 +99,12 @@ private:
     void PublishDiagnostics(TTextDocument& doc, TMessages& out);
     // Sends what is ready at once where the transport allows (progress during a long request).
     void Flush(TMessages& out);
+    void SendUserMessages(TMessages& out);
 
     bool initialized_ = false;
+    // The client said `initialized`: it takes notifications of ours.
+    bool clientReady_ = false;
+    std::vector<std::string> userMessages_;
     bool shutdown_ = false;
     bool exited_ = false;
     TPositionEncoding encoding_ = TPositionEncoding::Utf16;

@@ -126,6 +126,7 @@ void TLanguageServer::PublishDiagnostics(TTextDocument& doc, TMessages& out) {
 }
 
 void TLanguageServer::Settle(TMessages& out) {
+    SendUserMessages(out);
     for (const std::string& uri : diagnosticsDue_)
         if (TTextDocument* doc = store_->Find(uri)) PublishDiagnostics(*doc, out);
     diagnosticsDue_.clear();

@@ -348,11 +348,17 @@ std::string TUtf8IniFile::ToText() const {
     return out;
 }
 
-bool TUtf8IniFile::BackUpBadFile(std::string& error) {
+std::string TUtf8IniFile::BadFileName() const {
     std::string target = fileName_ + ".bad";
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(target, ec); ++n)
         target = fileName_ + ".bad." + std::to_string(n);
+    return target;
+}
+
+bool TUtf8IniFile::BackUpBadFile(std::string& error) {
+    const std::string target = BadFileName();
+    std::error_code ec;
     std::filesystem::rename(fileName_, target, ec);
     if (ec) {
         error = Format("cannot keep the unusable file %s aside: %s", fileName_, ec.message());

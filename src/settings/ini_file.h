@@ -39,6 +39,8 @@ public:
     TIniFileStatus Status() const { return status_; }
     // Empty when the last load was fine or found no file.
     const std::string& LoadError() const { return loadError_; }
+    // The name an unusable file is kept aside as: "<name>.bad", or "<name>.bad.N" when taken.
+    std::string BadFileName() const;
 
     bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& name) const;

@@ -4,21 +4,24 @@
 
 namespace wf {
 
-std::string SettingsFileProblemMessage(const std::string& fileName, const std::string& reason,
-                                       bool savesSettings) {
-    if (!savesSettings)
-        return Format("The settings file %s cannot be used: %s.\r\nThe default settings are "
-                      "used; the file is left as it is.",
-                      fileName, reason);
-    return Format("The settings file %s cannot be used: %s.\r\nThe default settings stay in "
-                  "place; the file is kept as %s.bad when settings are saved.",
-                  fileName, reason, fileName);
+std::string SettingsFileProblemMessage(const TSettingsFileProblem& problem) {
+    const char* what = problem.HoldsKeyBindings ? "settings and key bindings" : "settings";
+    if (!problem.SavesSettings)
+        return Format("The settings file %s cannot be used: %s.\r\nThe default %s are used; the "
+                      "file is left as it is.",
+                      problem.FileName, problem.Reason, what);
+    const std::string bad =
+        problem.BadFileName.empty() ? problem.FileName + ".bad" : problem.BadFileName;
+    return Format("The settings file %s cannot be used: %s.\r\nYour %s were reset to their "
+                  "defaults; the old file is kept as %s when settings are saved.",
+                  problem.FileName, problem.Reason, what, bad);
 }
 
 TIniStore::TIniStore(std::string fileName, TSettingsReporter reporter)
     : ini_(std::move(fileName), TIniFileFormat::iffPlain) {
     if (!ini_.LoadError().empty() && reporter)
-        reporter(SettingsFileProblemMessage(ini_.FileName(), ini_.LoadError()));
+        reporter(
+            SettingsFileProblemMessage({ini_.FileName(), ini_.LoadError(), ini_.BadFileName()}));
 }
 
 std::string TIniStore::ReadString(const std::string& section, const std::string& name,

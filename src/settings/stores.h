@@ -33,9 +33,16 @@ public:
 };
 
 // The message shown once for a settings file that could not be used. Only a program that saves
-// settings keeps the file aside (as "<name>.bad"); one that never saves leaves it alone.
-std::string SettingsFileProblemMessage(const std::string& fileName, const std::string& reason,
-                                       bool savesSettings = true);
+// settings keeps the file aside (as `badFileName`); one that never saves leaves it alone. The
+// registry file holds the key bindings too, and says so.
+struct TSettingsFileProblem {
+    std::string FileName;
+    std::string Reason;
+    std::string BadFileName; // empty: "<FileName>.bad"
+    bool SavesSettings = true;
+    bool HoldsKeyBindings = false;
+};
+std::string SettingsFileProblemMessage(const TSettingsFileProblem& problem);
 
 class TIniStore : public TStore {
 public:

@@ -69,6 +69,11 @@ TEST(SortCommands, SortAndCheckAgreeOnScopeAndRefusals) {
          "  TFoo = class\r\n  public\r\n    procedure B;\r\n    procedure A;\r\n    // end\r\n"
          "  end;\r\n",
          kSortIncomplete, "", "line 10 holds text that belongs to no member"},
+        {"members inside a region, which sorting keeps in their order", "shShowHints",
+         "  TFoo = class\r\n  public\r\n    {$REGION 'r'}\r\n    procedure B;\r\n"
+         "    procedure A;\r\n    {$ENDREGION}\r\n  end;\r\n",
+         kSortIncomplete, "",
+         "the members inside the region at line 8 keep their order while SortInRegions is off"},
         {"a sorted class with a stray comment is left alone", "shShowHints",
          "  TFoo = class\r\n  public\r\n    procedure A;\r\n    procedure B;\r\n    // end\r\n"
          "  end;\r\n",

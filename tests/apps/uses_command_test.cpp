@@ -67,6 +67,30 @@ TEST(UsesCommand, ReadOnlyFilesAreLeftAlone) {
     EXPECT_EQ(unit.Read(), kUnit);
 }
 
+// UTF-16 that does not decode exactly would lose bytes that no edit touched.
+TEST(UsesCommand, UnitsThatCannotBeWrittenBackExactlyAreLeftAlone) {
+    auto utf16 = [](const std::string& ascii) {
+        std::string bytes = "\xFF\xFE";
+        for (char c : ascii) bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    const std::string oddByte = utf16(kUnit) + "\x01";
+    const std::string loneSurrogate =
+        utf16("unit U;\r\n{ ") + std::string("\x3D\xD8", 2) + utf16(" }\r\n" + kUnit.substr(9));
+    for (const std::string& bytes : {oddByte, loneSurrogate}) {
+        TempUnit unit("");
+        test::WriteFile(unit.path.string(), bytes);
+        TUsesArgs args;
+        args.File = unit.path.string();
+        args.Add = {"Math"};
+        std::ostringstream out, err;
+        EXPECT_EQ(RunUses(args, out, err), 1);
+        EXPECT_NE(err.str().find("which saving would not keep; nothing written"), std::string::npos)
+            << err.str();
+        EXPECT_EQ(unit.Read(), bytes);
+    }
+}
+
 TEST(UsesCommand, RefusesWhatIsNotAUnitNameAndSaysWhenThereIsNothingToDo) {
     struct Case {
         std::vector<std::string> add, remove;

@@ -34,7 +34,13 @@ TEST(TextLoading, DecodesEachEncoding) {
 TEST(TextLoading, SurrogatePairsAndLoneSurrogates) {
     // U+1F600 as a pair, then a lone high surrogate.
     std::string bytes("\xFF\xFE\x3D\xD8\x00\xDE\x3D\xD8", 8);
-    EXPECT_EQ(DecodeSourceBytes(bytes).text, "\xF0\x9F\x98\x80\xEF\xBF\xBD");
+    DecodedText d = DecodeSourceBytes(bytes);
+    EXPECT_EQ(d.text, "\xF0\x9F\x98\x80\xEF\xBF\xBD");
+    EXPECT_EQ(d.lossReason, "line 1 holds a lone UTF-16 surrogate (0xD83D)");
+    // What could not be decoded is named, so that nobody writes the text back unawares.
+    EXPECT_EQ(DecodeSourceBytes(std::string("\xFF\xFEx\0\n", 5)).lossReason,
+              "the UTF-16 text ends in an odd byte");
+    EXPECT_EQ(DecodeSourceBytes(std::string("\xFE\xFF\0x\xD8\x3D\xDE\x00", 8)).lossReason, "");
 }
 
 TEST(TextLoading, MissingFileGivesReasonAndAtomicWriteReplaces) {

@@ -45,6 +45,10 @@ TEST(ServerProcess, ServesAScriptedSessionOverPipes) {
 
     test::TTempFolder folder("lsp-session");
     const std::string outPath = folder.File("session.out");
+    // The user's settings file is damaged: they hear so in the editor, with where it is kept.
+    const std::string registry = folder.File("home/config/wayfinder/registry-current-user.ini");
+    std::filesystem::create_directories(std::filesystem::path(registry).parent_path());
+    test::WriteFile(registry, "\x01garbage");
     // A settings folder of its own, also when the test runs outside ctest.
     std::string command =
         "WAYFINDER_HOME=" + folder.File("home") + " " + WF_WAYFINDER_BIN + " lsp > " + outPath;
@@ -58,13 +62,19 @@ TEST(ServerProcess, ServesAScriptedSessionOverPipes) {
     std::ifstream answers(outPath, std::ios::binary);
     std::map<int, json> byId;
     bool parseError = false;
-    std::string body;
+    std::string body, settingsMessage;
     while (ReadMessage(answers, body) == TReadResult::Message) {
         json m = json::parse(body);
         if (m.contains("id") && m["id"].is_number()) byId[m["id"].get<int>()] = m;
         if (m.contains("error") && m["error"]["code"] == -32700) parseError = true;
+        if (m.value("method", "") == "window/showMessage" &&
+            m["params"]["message"].get<std::string>().find("cannot be used") != std::string::npos)
+            settingsMessage = m["params"]["message"];
     }
     EXPECT_TRUE(parseError);
+    EXPECT_NE(settingsMessage.find(registry + ".bad when settings are saved"), std::string::npos)
+        << settingsMessage;
+    EXPECT_EQ(test::ReadFile(registry + ".bad"), "\x01garbage");
     ASSERT_TRUE(byId.count(1) && byId.count(2) && byId.count(3));
     EXPECT_EQ(byId[1]["result"]["capabilities"]["positionEncoding"], "utf-16");
     // From the declaration of Bar to its implementation on line 7.

@@ -10,8 +10,9 @@
 // a new server over the same folder, and "expectRegistry" checks the values saved in it.
 #include "host/file_registry.h"
 #include "host/host_platform.h"
-#include "support/temp_folder.h"
 #include "lsp/language_server.h"
+#include "lsp/user_message_relay.h"
+#include "support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -90,10 +91,16 @@ TEST_P(Transcript, ServerAnswersAsRecorded) {
     test::TTempFolder home{"lsp-transcript"};
     const THostFolders folders = THostFolders::UnderHome(home.Path());
     std::unique_ptr<THostPlatform> platform;
+    std::unique_ptr<TUserMessageRelay> relay;
     auto newServer = [&] {
         if (!transcript.contains("settings")) return std::make_unique<TLanguageServer>();
-        platform = std::make_unique<THostPlatform>(folders);
-        return std::make_unique<TLanguageServer>(platform.get());
+        // Wired as `wayfinder lsp` wires it: settings messages reach the client.
+        relay = std::make_unique<TUserMessageRelay>();
+        platform = std::make_unique<THostPlatform>(
+            folders, [r = relay.get()](const std::string& text) { r->Show(text); });
+        auto server = std::make_unique<TLanguageServer>(platform.get());
+        relay->Attach(*server);
+        return server;
     };
     if (transcript.contains("settings")) {
         TFileRegistry registry(folders.CurrentUserRegistryFile(),

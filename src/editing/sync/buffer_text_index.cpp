@@ -14,6 +14,8 @@ TBufferTextIndex::TBufferTextIndex(std::string_view text) : text_(text) {
         if (!breakSeen) {
             lineBreak_ = text.substr(i, len);
             breakSeen = true;
+        } else if (uniformBreaks_ && text.substr(i, len) != lineBreak_) {
+            uniformBreaks_ = false;
         }
         ends_.push_back(static_cast<int64_t>(i));
         i += len - 1;
@@ -31,6 +33,13 @@ std::string_view TBufferTextIndex::LineText(int line) const {
     auto i = static_cast<size_t>(line);
     return text_.substr(static_cast<size_t>(starts_[i]),
                         static_cast<size_t>(ends_[i] - starts_[i]));
+}
+
+std::string_view TBufferTextIndex::LineBreakOf(int line) const {
+    if (line < 0 || line + 1 >= LineCount()) return {};
+    auto i = static_cast<size_t>(line);
+    return text_.substr(static_cast<size_t>(ends_[i]),
+                        static_cast<size_t>(starts_[i + 1] - ends_[i]));
 }
 
 int64_t TBufferTextIndex::Offset(int line, int charIndex) const {

@@ -22,12 +22,17 @@ public:
     std::string_view LineText(int line) const;
     // The line break the text uses most naturally: its first one, CR LF when it has none.
     std::string_view LineBreak() const { return lineBreak_; }
+    // The break that ends `line` as it stands (empty for the last line); whether every line
+    // break of the text is the same.
+    std::string_view LineBreakOf(int line) const;
+    bool UniformBreaks() const { return uniformBreaks_; }
 
 private:
     std::string_view text_;
     std::vector<int64_t> starts_;
     std::vector<int64_t> ends_; // end of each line's text, before its line break
     std::string_view lineBreak_ = "\r\n";
+    bool uniformBreaks_ = true;
 };
 
 } // namespace wf

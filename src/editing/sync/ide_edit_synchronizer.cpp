@@ -128,6 +128,7 @@ void TIDEEditSynchronizer::EndUpdate() {
     if (updateCount_ <= 0) return;
     if (--updateCount_ > 0) return;
     lines_.Clear();
+    breakPool_.Clear();
     buffer_ = nullptr;
     if (undoState_) undoState_->SetComplete(true);
 }
@@ -136,6 +137,7 @@ void TIDEEditSynchronizer::ResetUpdate() {
     if (updateCount_ <= 0) return;
     updateCount_ = 0;
     lines_.Clear();
+    breakPool_.Clear();
     buffer_ = nullptr;
 }
 
@@ -151,6 +153,15 @@ IEditBuffer& TIDEEditSynchronizer::PrepareEdit() {
 
 void TIDEEditSynchronizer::ReloadLines(IEditBuffer& buffer) {
     lines_.SetText(ReadBufferText(buffer));
+}
+
+void TIDEEditSynchronizer::KeepLineBreaks(const TBufferTextIndex& index,
+                                          const std::vector<TLineBlock>& blocks) {
+    if (index.UniformBreaks() || updateCount_ <= 0) return;
+    for (const TLineBlock& b : blocks)
+        for (int line = b.Line; line < b.Line + b.Count && line < index.LineCount(); ++line)
+            if (!index.LineBreakOf(line).empty())
+                breakPool_.Keep(index.LineText(line), index.LineBreakOf(line));
 }
 
 void TIDEEditSynchronizer::InsertLines(int line, const std::vector<std::string>& lines) {
@@ -169,10 +180,18 @@ void TIDEEditSynchronizer::InsertLines(int line, const std::vector<std::string>&
         offset = index.LineStart(line);
     }
     if (offset < 0) throw EVlmToolsException(msg::kUnableToSynchronize);
+    // In a text whose lines end in different ways, a new line ends as the line above it does,
+    // a line put back as it did.
+    std::string_view lineBreak = index.LineBreak();
+    if (!index.UniformBreaks() && !index.LineBreakOf(line - 1).empty())
+        lineBreak = index.LineBreakOf(line - 1);
     std::string inserted;
     for (const auto& l : lines) {
         inserted += l;
-        inserted += index.LineBreak();
+        if (breakPool_.Empty())
+            inserted += lineBreak;
+        else
+            inserted += breakPool_.Take(l, lineBreak);
     }
     auto writer = buffer.CreateUndoableWriter();
     writer->CopyTo(offset);
@@ -192,6 +211,7 @@ void TIDEEditSynchronizer::ReplaceBlocks(const std::vector<TLineBlock>& blocks) 
             TEditSynchronizer::ReplaceBlocks(blocks);
             return;
         }
+    KeepLineBreaks(index, blocks);
     auto writer = buffer.CreateUndoableWriter();
     for (const TLineBlock& b : blocks) {
         writer->CopyTo(index.LineStart(b.Line));
@@ -207,10 +227,16 @@ void TIDEEditSynchronizer::ReplaceBlocks(const std::vector<TLineBlock>& blocks) 
             rest = end < 0 ? std::string() : text.substr(static_cast<size_t>(end));
             lineBreak = TBufferTextIndex(rest).LineBreak();
         }
+        // As InsertLines after DeleteLines would end them.
+        if (!index.UniformBreaks() && b.Line > 0 && !index.LineBreakOf(b.Line - 1).empty())
+            lineBreak = index.LineBreakOf(b.Line - 1);
         std::string inserted;
         for (const auto& l : b.Lines) {
             inserted += l;
-            inserted += lineBreak;
+            if (breakPool_.Empty())
+                inserted += lineBreak;
+            else
+                inserted += breakPool_.Take(l, lineBreak);
         }
         writer->Insert(inserted);
     }
@@ -232,6 +258,7 @@ void TIDEEditSynchronizer::DeleteLines(int line, int count) {
     if (start < 0) return;
     int64_t end = index.LineStart(line + count);
     if (end < 0) end = static_cast<int64_t>(text.size());
+    KeepLineBreaks(index, {{line, count, {}}});
     auto writer = buffer.CreateUndoableWriter();
     writer->CopyTo(start);
     writer->DeleteTo(end);

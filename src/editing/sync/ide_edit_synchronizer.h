@@ -4,6 +4,7 @@
 // command can put them back as one action while nothing else has changed the module.
 #include "editing/framework/string_list.h"
 #include "editing/sync/edit_synchronizer.h"
+#include "editing/sync/line_break_pool.h"
 #include "ide/edit_buffer.h"
 
 #include <functional>
@@ -13,6 +14,7 @@
 namespace wf {
 
 class IHostServices;
+class TBufferTextIndex;
 class IModule;
 class TUndoStateNotifier;
 
@@ -98,9 +100,12 @@ private:
     // The source editor with a view, ready for an edit; aborts silently when there is none.
     IEditBuffer& PrepareEdit();
     void ReloadLines(IEditBuffer& buffer);
+    // Keeps the breaks of the blocks' lines for the lines put back in the same bracket.
+    void KeepLineBreaks(const TBufferTextIndex& index, const std::vector<TLineBlock>& blocks);
 
     IHostServices& host_;
     TStringList lines_;
+    TLineBreakPool breakPool_;
     int updateCount_ = 0;
     IEditBuffer* buffer_ = nullptr;
     bool refreshPending_ = false;

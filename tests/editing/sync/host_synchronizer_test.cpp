@@ -104,6 +104,44 @@ TEST_F(HostFixture, InsertedLinesUseTheBuffersLineBreaks) {
     EXPECT_EQ(Text(), "a\nx\nb\n");
 }
 
+// Sorting rewrites blocks of lines: in a file whose lines end in different ways (a lone CR
+// among CR LF), a moved line keeps its own break and a new one ends as the line above it.
+TEST_F(HostFixture, MovedLinesKeepTheirOwnBreaksInMixedTexts) {
+    const std::string text = "unit\r\nb\rc\r\na\n end\r\n";
+    struct Case {
+        const char* name;
+        bool oneByOne;
+    } cases[] = {{"blocks at once", false}, {"edit by edit", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        Open(text, "/p/Mixed" + std::to_string(++n) + ".pas");
+        sync.BeginUpdate();
+        const std::vector<TLineBlock> blocks = {{1, 3, {"a", "b", "c", "new"}}};
+        if (c.oneByOne)
+            sync.TEditSynchronizer::ReplaceBlocks(blocks);
+        else
+            sync.ReplaceBlocks(blocks);
+        sync.InsertLines(6, {"x"});
+        sync.EndUpdate();
+        EXPECT_EQ(Text(), "unit\r\na\nb\rc\r\nnew\r\n end\r\nx\r\n") << c.name;
+    }
+    // Lines that move together keep their breaks although their texts repeat.
+    Open("b\rbegin\ra\nbegin\nend.", "/p/Mixed4.pas");
+    sync.BeginUpdate();
+    sync.ReplaceBlocks({{0, 4, {"a", "begin", "b", "begin"}}});
+    sync.EndUpdate();
+    EXPECT_EQ(Text(), "a\nbegin\nb\rbegin\rend.");
+    // Lines taken out in one bracket and put back in another end as the text usually does.
+    Open("a\rb\r\n", "/p/Mixed3.pas");
+    sync.BeginUpdate();
+    sync.DeleteLines(0, 1);
+    sync.EndUpdate();
+    sync.BeginUpdate();
+    sync.InsertLines(1, {"a"});
+    sync.EndUpdate();
+    EXPECT_EQ(Text(), "b\r\na\r\n");
+}
+
 TEST_F(HostFixture, InsertingPastTheEndFirstCompletesTheLastLine) {
     Open("a\r\nb");
     sync.BeginUpdate();

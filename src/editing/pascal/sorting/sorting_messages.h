@@ -32,6 +32,12 @@ inline constexpr const char* kTextBetweenDeclarations =
     "Cannot sort %s: line %d between its routine declarations holds other code or directives";
 inline constexpr const char* kNoClosingSemicolon =
     "Cannot sort %s: a member without closing semicolon would no longer be the last (%s)";
+inline constexpr const char* kRegionKeepsOrder =
+    "Cannot sort %s: the members inside the region at line %d keep their order while "
+    "SortInRegions is off";
+inline constexpr const char* kNestedRegionKeepsOrder =
+    "Cannot sort %s: the region at line %d holds regions of its own, so its members keep their "
+    "order";
 inline constexpr const char* kBadFormattedClass = "Cannot sort %s: the class is badly formatted";
 
 } // namespace wf::sortmsg

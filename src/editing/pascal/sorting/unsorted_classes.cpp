@@ -1,12 +1,17 @@
 #include "editing/pascal/sorting/unsorted_classes.h"
 
 #include "common/exceptions.h"
+#include "common/format.h"
 #include "common/text.h"
 #include "editing/framework/string_list.h"
 #include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sorting_hints.h"
+#include "editing/pascal/sorting/sorting_messages.h"
 #include "editing/sync/edit_synchronizer.h"
 #include "engine/model/module_item.h"
+#include "engine/model/source_region.h"
+#include "engine/model/type_items.h"
 
 #include <algorithm>
 
@@ -31,6 +36,39 @@ void SortOne(const TCodeItem& item, std::vector<TSortRefusal>& refusals, F&& sor
     }
 }
 
+// A region of the class body whose members the sort copies as they stand (it sorts inside a
+// region only with SortInRegions, and never inside one that holds regions): such a class stays
+// unsorted whatever the sort does, so it is refused with the region as the reason.
+std::string RegionThatKeepsOrder(const TCodeItem& item, const TPascalSortingOptions& options) {
+    const auto& cls = static_cast<const TClassItem&>(item);
+    const TModuleItem* module = cls.Module();
+    if (!module) return {};
+    const int first = cls.HeaderEndLine() + 1, last = cls.EndLine() - 1;
+    const std::vector<TCodeItem*> members = SortableMembers(cls);
+    std::vector<const TSourceRegion*> pending;
+    const TSourceRegion& root = module->RootRegion();
+    for (int i = 0; i < root.ChildCount(); ++i) pending.push_back(root.Child(i));
+    while (!pending.empty()) {
+        const TSourceRegion* region = pending.back();
+        pending.pop_back();
+        const bool inside =
+            region->StartLine() >= first && !region->IsOpen() && region->EndLine() <= last;
+        if (!inside) {
+            for (int i = 0; i < region->ChildCount(); ++i) pending.push_back(region->Child(i));
+            continue;
+        }
+        if (options.SortInRegions() && region->ChildCount() == 0) continue;
+        const bool holdsMembers = std::any_of(members.begin(), members.end(), [&](TCodeItem* m) {
+            return m->LineNr() > region->StartLine() && m->LineNr() < region->EndLine();
+        });
+        if (holdsMembers)
+            return Format(options.SortInRegions() ? sortmsg::kNestedRegionKeepsOrder
+                                                  : sortmsg::kRegionKeepsOrder,
+                          cls.Name(), region->StartLine() + 1);
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<TSortRefusal> SortUnsortedClasses(TModuleItem& module, TPascalModuleEditor& editor,
@@ -50,7 +88,11 @@ std::vector<TSortRefusal> SortUnsortedClasses(TModuleItem& module, TPascalModule
     try {
         for (TCodeItem* cls : classes) {
             if (!extractor.ShouldCheck(*cls, true) || extractor.IsSorted(*cls)) continue;
-            SortOne(*cls, refusals, [&] { editor.DefaultSort(*cls); });
+            SortOne(*cls, refusals, [&] {
+                std::string keepsOrder = RegionThatKeepsOrder(*cls, options);
+                if (!keepsOrder.empty()) throw EVlmToolsException(keepsOrder);
+                editor.DefaultSort(*cls);
+            });
         }
     } catch (...) {
         editor.EndBatch();
