@@ -83,10 +83,11 @@ std::string Layout(const std::vector<TLine>& lines, const TStyle& style) {
     return out;
 }
 
-void TreeLines(const TExplorerNode& node, const TExplorerNode* selected, std::vector<TLine>& out) {
+void TreeLine(const TExplorerNode& node, size_t level, const TExplorerNode* selected,
+              std::vector<TLine>& out) {
     TLine l;
     l.Selected = &node == selected;
-    l.Text = std::string(size_t(node.Level()) * 2, ' ') + Clean(node.Text);
+    l.Text = std::string(level * 2, ' ') + Clean(node.Text);
     if (node.Data) {
         l.Kind = node.Data->Kind() == ckError ? "messages" : KindName(*node.Data);
         if (node.Data->Kind() != ckError) l.Position = Position(node.Data);
@@ -95,7 +96,6 @@ void TreeLines(const TExplorerNode& node, const TExplorerNode* selected, std::ve
         node.Data && node.Data->Kind() == ckError)
         l.Severity = node.ImageIndex - images::kMessages;
     out.push_back(std::move(l));
-    for (const auto& c : node.Children) TreeLines(*c, selected, out);
 }
 
 int Depth(const TCodeItem* item) {
@@ -110,7 +110,22 @@ int Depth(const TCodeItem* item) {
 
 std::string RenderTree(const TExplorerModel& model, bool color) {
     std::vector<TLine> lines;
-    for (const auto& n : model.Tree().Roots()) TreeLines(*n, model.Tree().Selected, lines);
+    // Tree order with a stack of its own, which also gives each node's level.
+    std::vector<const TExplorerNode*> stack;
+    for (auto it = model.Tree().Roots().rbegin(); it != model.Tree().Roots().rend(); ++it)
+        stack.push_back(it->get());
+    std::vector<size_t> levels(stack.size(), 0);
+    while (!stack.empty()) {
+        const TExplorerNode* node = stack.back();
+        const size_t level = levels.back();
+        stack.pop_back();
+        levels.pop_back();
+        TreeLine(*node, level, model.Tree().Selected, lines);
+        for (auto it = node->Children.rbegin(); it != node->Children.rend(); ++it) {
+            stack.push_back(it->get());
+            levels.push_back(level + 1);
+        }
+    }
     return Layout(lines, TStyle{color});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Cycle searches over the analyzed units. All of them walk a unit's interface uses before its
-// implementation uses and use the visited mark as scratch.
+// implementation uses, keep their own stack (a chain of units as long as the project is no
+// deeper for them than a short one) and use the visited mark as scratch.
 #include "analysis/dependency_module.h"
 
 #include <functional>
@@ -9,8 +10,9 @@
 
 namespace wf {
 
-// Marks every unit that lies in some cycle with umInCycle. For each unit not yet marked, a fresh
-// depth-first search from it marks the units on paths that lead back to it.
+// Marks every unit that lies in some cycle with umInCycle: one pass over the units and their uses
+// that finds the strongly connected components; a unit is in a cycle when its component holds
+// other units too, or when it uses itself.
 class TGlobalCycleFinder {
 public:
     explicit TGlobalCycleFinder(const TUnitDependencyList& units) : units_(units) {}
@@ -19,11 +21,7 @@ public:
     void Run();
 
 private:
-    bool Visit(TDependencyModule& m, bool root, uint8_t mark);
-    friend class TModuleCycleFinder;
-
     const TUnitDependencyList& units_;
-    TDependencyModule* start_ = nullptr;
 };
 
 // Marks with umInModuleCycle the units that lie in a cycle through one unit (the unit included).
@@ -55,9 +53,6 @@ protected:
     virtual void ReportCycle(const std::vector<TCyclePathEntry>& path) = 0;
 
 private:
-    void Expand(TDependencyModule& m);
-    void Step(TDependencyModule& n, bool isInterface);
-
     const TUnitDependencyList& units_;
     TDependencyModule* start_ = nullptr;
     std::vector<TCyclePathEntry> path_;

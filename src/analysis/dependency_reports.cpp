@@ -24,12 +24,21 @@ std::string TDependencyReport::Text() const {
 
 bool TDependencyReport::Generate(TUnitDependencyAnalyzer& analyzer, const std::string& fileName,
                                  std::string& error) {
-    Lines.clear();
-    Fill(analyzer);
-    return WriteFileAtomic(fileName, Text(), error);
+    TAtomicFileWriter file;
+    if (!file.Open(fileName, error)) return false;
+    Produce(analyzer, [&file](std::string_view line) {
+        file.Write(line);
+        file.Write("\n");
+    });
+    return file.Commit(error);
 }
 
-void TUsesReport::Fill(TUnitDependencyAnalyzer& analyzer) {
+void TDependencyReport::Fill(TUnitDependencyAnalyzer& analyzer) {
+    Lines.clear();
+    Produce(analyzer, [this](std::string_view line) { Lines.emplace_back(line); });
+}
+
+void TUsesReport::Produce(TUnitDependencyAnalyzer& analyzer, const TLineSink& sink) {
     TNameList files, missing;
     for (const auto& m : analyzer.UnitList()) {
         if (m->Found())
@@ -37,20 +46,47 @@ void TUsesReport::Fill(TUnitDependencyAnalyzer& analyzer) {
         else
             missing.Add(m->Name);
     }
-    Lines.insert(Lines.end(), files.begin(), files.end());
-    Lines.insert(Lines.end(), missing.begin(), missing.end());
+    for (const auto& f : files) sink(f);
+    for (const auto& m : missing) sink(m);
 }
 
-void TCyclesReport::Fill(TUnitDependencyAnalyzer& analyzer) {
+namespace {
+
+// One unit's cycles as the report's lines, without keeping each path as a string of its own.
+class TCycleLines : public TModuleCycleFinder2 {
+public:
+    using TModuleCycleFinder2::TModuleCycleFinder2;
+    std::string Text; // the paths, a line each
+    int Count = 0;
+
+protected:
+    void ReportCycle(const std::vector<TCyclePathEntry>& path) override {
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (i) Text += ',';
+            Text += path[i].Unit->Name;
+        }
+        Text += '\n';
+        ++Count;
+    }
+};
+
+} // namespace
+
+void TCyclesReport::Produce(TUnitDependencyAnalyzer& analyzer, const TLineSink& sink) {
+    TCycleLines finder(analyzer.UnitList());
     for (const auto& m : analyzer.UnitList()) {
         if (!m->Found()) continue;
-        TReportCycleFinder finder(analyzer.UnitList());
+        finder.Text.clear();
+        finder.Count = 0;
         finder.Run(*m);
-        if (finder.Cycles.empty()) continue;
-        Lines.push_back(
-            Format("Cycles for %s (%d)", m->Name, static_cast<int>(finder.Cycles.size())));
-        Lines.insert(Lines.end(), finder.Cycles.begin(), finder.Cycles.end());
-        Lines.push_back("");
+        if (finder.Count == 0) continue;
+        sink(Format("Cycles for %s (%d)", m->Name, finder.Count));
+        for (std::string_view rest = finder.Text; !rest.empty();) {
+            const size_t end = rest.find('\n');
+            sink(rest.substr(0, end));
+            rest.remove_prefix(end + 1);
+        }
+        sink("");
     }
 }
 
@@ -63,7 +99,7 @@ bool HasFormFile(TFileLookup& files, const std::string& unitFile) {
 
 } // namespace
 
-void TLDPReport::Fill(TUnitDependencyAnalyzer& analyzer) {
+void TLDPReport::Produce(TUnitDependencyAnalyzer& analyzer, const TLineSink& sink) {
     // File names in their exact spelling on disk.
     TFileLookup files;
     for (const auto& m : analyzer.UnitList()) {
@@ -97,7 +133,7 @@ void TLDPReport::Fill(TUnitDependencyAnalyzer& analyzer) {
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    Lines = SplitLines(out.str());
+    for (const auto& line : SplitLines(out.str())) sink(line);
 }
 
 } // namespace wf

@@ -8,6 +8,7 @@ namespace wf {
 bool TBooleanExpressionEvaluator::Evaluate() {
     tokens_.clear();
     pos_ = 0;
+    depth_ = 0;
     for (;;) {
         TTokenKind k = tokenizer_.NextToken();
         if (k == ttNone) break;
@@ -49,18 +50,20 @@ bool TBooleanExpressionEvaluator::AndTerm() {
 }
 
 bool TBooleanExpressionEvaluator::Factor() {
-    if (AtKeyword("NOT")) {
-        ++pos_;
-        return !Factor();
-    }
+    // A run of NOTs is counted, not nested: only brackets open a level.
+    bool negate = false;
+    for (; AtKeyword("NOT"); ++pos_) negate = !negate;
     if (AtSymbol("(")) {
+        if (depth_ == kMaxNesting) throw ECompilationConditionError("Expression nesting too deep");
         ++pos_;
+        ++depth_;
         bool value = Expression();
+        --depth_;
         if (!AtSymbol(")")) throw ECompilationConditionError(Format("\"%s\" expected", ")"));
         ++pos_;
-        return value;
+        return value != negate;
     }
-    return Term();
+    return Term() != negate;
 }
 
 bool TBooleanExpressionEvaluator::Term() {

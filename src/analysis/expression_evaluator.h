@@ -1,7 +1,7 @@
 #pragma once
 // Evaluates the boolean expressions of $IF and $ELSEIF directives:
 //   expression = and-term { OR and-term }; and-term = factor { AND factor };
-//   factor = [ NOT ] ( "(" expression ")" | term ).
+//   factor = { NOT } ( "(" expression ")" | term ).
 // A term is the run of tokens up to the next AND, OR, NOT or unmatched ")"; its text without
 // blanks goes to the term callback, which decides its value.
 #include "common/exceptions.h"
@@ -29,8 +29,13 @@ public:
     // Without a callback every term is false.
     TTermCallback OnTerm;
 
-    // Raises ECompilationConditionError with "incomplete expression" or "")" expected".
+    // Raises ECompilationConditionError with "incomplete expression", "")" expected" or, for
+    // brackets nested deeper than kMaxNesting, "Expression nesting too deep".
     bool Evaluate();
+
+    // Each level of brackets costs a few stack frames; the bound keeps a hostile directive
+    // from exhausting the stack.
+    static constexpr int kMaxNesting = 500;
 
 private:
     struct Tok {
@@ -47,6 +52,7 @@ private:
     TVlmBaseTokenizer& tokenizer_;
     std::vector<Tok> tokens_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace wf

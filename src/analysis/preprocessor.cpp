@@ -182,7 +182,7 @@ bool TPascalPreprocessor::ProcessLongSwitch(char letter, TVlmBaseTokenizer& t) {
 // --- Named directives
 
 void TPascalPreprocessor::Push(bool condition, TConditionKind kind) {
-    conditions_.push_back({condition, condition, kind});
+    conditions_.push_back({condition, condition, kind, active_});
     UpdateActive();
 }
 
@@ -192,12 +192,7 @@ void TPascalPreprocessor::Pop() {
 }
 
 void TPascalPreprocessor::UpdateActive() {
-    active_ = true;
-    for (const auto& c : conditions_)
-        if (!c.active) {
-            active_ = false;
-            break;
-        }
+    active_ = conditions_.empty() || (conditions_.back().outerActive && conditions_.back().active);
 }
 
 bool TPascalPreprocessor::EvaluateTerm(const std::string& term) const {
@@ -362,6 +357,14 @@ bool TPascalPreprocessor::Include(std::string_view operand) {
         Error(Format("Include file \"%s\" nested too deeply", fileName));
         return true;
     }
+    if (includeCount_ >= kMaxIncludeCount) {
+        if (includeCount_++ == kMaxIncludeCount)
+            Error(Format("Include file \"%s\" not read: more than %d include files read for one "
+                         "source; the rest are skipped",
+                         fileName, static_cast<int>(kMaxIncludeCount)));
+        return true;
+    }
+    ++includeCount_;
     TIncludedFile file;
     if (!OnInclude(fileName, file)) return true;
     for (const auto& s : sources_) {

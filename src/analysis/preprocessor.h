@@ -59,6 +59,9 @@ public:
     // Include files nested deeper than this are refused (a guard against runaway includes whose
     // names differ, such as links to the same file).
     static constexpr size_t kMaxIncludeDepth = 64;
+    // Include files read for one source in all. Files that include others more than once can ask
+    // for exponentially many; past this the rest are skipped with one error.
+    static constexpr size_t kMaxIncludeCount = 20000;
 
 private:
     enum TConditionKind : uint8_t { ckIfdef = 0, ckIfndef = 1, ckIfopt = 2, ckIf = 3 };
@@ -66,6 +69,7 @@ private:
         bool active;
         bool taken;
         TConditionKind kind;
+        bool outerActive; // every enclosing condition is active
     };
     struct TSource {
         std::unique_ptr<std::string> text; // kept alive for the tokenizer's views
@@ -92,6 +96,7 @@ private:
     std::vector<TSource> sources_;
     std::vector<TCondition> conditions_;
     bool active_ = true;
+    size_t includeCount_ = 0;
 };
 
 } // namespace wf

@@ -264,47 +264,100 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
 } // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) {
-    std::string target;
-    if (!FollowLinks(path, target, error)) return false;
-    std::string tmp = target + ".wf-tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    TAtomicFileWriter writer;
+    if (!writer.Open(path, error)) return false;
+    writer.Write(bytes);
+    return writer.Commit(error);
+}
+
+namespace {
+
+constexpr size_t kWriteChunk = 1 << 16;
+
+} // namespace
+
+TAtomicFileWriter::~TAtomicFileWriter() {
+    Discard();
+}
+
+void TAtomicFileWriter::Discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(tmp_.c_str());
+    fd_ = -1;
+}
+
+bool TAtomicFileWriter::Open(const std::string& path, std::string& error) {
+    Discard();
+    error_.clear();
+    buffer_.clear();
+    if (!FollowLinks(path, target_, error)) return false;
+    tmp_ = target_ + ".wf-tmp-" + std::to_string(::getpid());
+    fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
         error = std::strerror(errno);
         return false;
     }
-    auto fail = [&](const std::string& reason) {
-        error = reason;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    };
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::stat(target_.c_str(), &st) == 0) {
         // The new file takes the place of the old one: same owner, group and permissions (the
         // mode after the owner, since changing the owner clears set-user-ID bits).
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-            return fail(
-                Format("cannot keep the owner and group of %s (%s)", target, std::strerror(errno)));
-        if (::fchmod(fd, st.st_mode & 07777) != 0) return fail(std::strerror(errno));
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0)
+            error =
+                Format("cannot keep the owner and group of %s (%s)", target_, std::strerror(errno));
+        else if (::fchmod(fd_, st.st_mode & 07777) != 0)
+            error = std::strerror(errno);
+        if (!error.empty()) {
+            Discard();
+            return false;
+        }
     }
+    return true;
+}
+
+void TAtomicFileWriter::Write(std::string_view bytes) {
+    if (fd_ < 0 || !error_.empty()) return;
+    if (buffer_.size() + bytes.size() > kWriteChunk) Flush();
+    if (bytes.size() > kWriteChunk)
+        WriteOut(bytes); // a large piece goes out as it is
+    else
+        buffer_ += bytes;
+}
+
+void TAtomicFileWriter::Flush() {
+    WriteOut(buffer_);
+    buffer_.clear();
+}
+
+void TAtomicFileWriter::WriteOut(std::string_view bytes) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < bytes.size() && error_.empty()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(std::strerror(errno));
+            if (errno != EINTR) error_ = std::strerror(errno);
+            continue;
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return fail(std::strerror(errno));
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        ::unlink(tmp.c_str());
+}
+
+bool TAtomicFileWriter::Commit(std::string& error) {
+    if (fd_ < 0) {
+        error = error_.empty() ? "not open" : error_;
         return false;
     }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    Flush();
+    if (error_.empty() && ::fsync(fd_) != 0) error_ = std::strerror(errno);
+    if (!error_.empty()) {
+        error = error_;
+        Discard();
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || ::rename(tmp_.c_str(), target_.c_str()) != 0) {
         error = std::strerror(errno);
-        ::unlink(tmp.c_str());
+        ::unlink(tmp_.c_str());
         return false;
     }
     return true;

@@ -45,4 +45,28 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
 // cannot be kept). Other hard links to the replaced file keep its old content.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error);
 
+// WriteFileAtomic for text produced piece by piece: the pieces go to the temporary file as they
+// come (through a small buffer), so that a large file never sits in memory; Commit puts it in
+// place. Without a successful Commit the target is left as it was.
+class TAtomicFileWriter {
+public:
+    TAtomicFileWriter() = default;
+    TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+    TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+    ~TAtomicFileWriter();
+
+    bool Open(const std::string& path, std::string& error);
+    // After a failed write the rest is ignored and Commit answers the first error.
+    void Write(std::string_view bytes);
+    bool Commit(std::string& error);
+
+private:
+    void Flush();
+    void WriteOut(std::string_view bytes);
+    void Discard();
+
+    int fd_ = -1;
+    std::string target_, tmp_, buffer_, error_;
+};
+
 } // namespace wf

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace wf {
 
@@ -168,7 +169,7 @@ TExplorerNode* TClassTreeBuilder::AddTypeNode(TClassItem& type, TExplorerNode* p
     if (type.Kind() == ckClass && designer_ && designer_(type.Name())) image = images::kTypeBase;
     TExplorerNode* node = tree_.Add(parent, TypeCaption(type), image, &type);
     node->Bold = type.BadFormat();
-    std::erase(unplaced_, &type);
+    if (mode_ == dmHierarchy) placed_.insert(&type);
     if (showInterfaces_) {
         for (std::string_view rest = type.Interfaces(); !rest.empty();) {
             size_t comma = rest.find(',');
@@ -238,13 +239,14 @@ TExplorerNode* TClassTreeBuilder::AddAncestorNode(const std::string& key, TClass
 
 void TClassTreeBuilder::BuildHierarchy() {
     types_.clear();
-    unplaced_.clear();
+    placed_.clear();
+    std::vector<TClassItem*> moduleOrder;
     for (TTypeItem* t : module_.Types()) {
         if (!InKinds(kTypeKinds, t->Kind())) continue;
         auto* cls = static_cast<TClassItem*>(t);
         std::string key = cls->QualifiedName();
         types_.push_back({TypeFamilyKey(key.empty() ? cls->Name() : key), {}, cls, false});
-        unplaced_.push_back(cls);
+        moduleOrder.push_back(cls);
     }
     // A forward declaration sorts after the declaration it announces, so that descendants
     // hang under the full declaration.
@@ -283,42 +285,60 @@ void TClassTreeBuilder::BuildHierarchy() {
 
     // Root ancestors: names that are no type of this module, sorted, each once.
     std::vector<std::pair<std::string, TClassKind>> roots;
+    std::unordered_set<std::string> rootNames;
     for (const TTypeEntry& e : types_)
-        if (!isKey(e.Ancestor) && std::none_of(roots.begin(), roots.end(), [&](auto& r) {
-                return SameNames(r.first, e.Ancestor);
-            }))
+        if (!isKey(e.Ancestor) && rootNames.insert(norm(e.Ancestor)).second)
             roots.emplace_back(e.Ancestor, e.Item->ClassKind());
     std::stable_sort(roots.begin(), roots.end(),
                      [&](auto& a, auto& b) { return CompareNames(a.first, b.first) < 0; });
     for (auto& [name, kind] : roots) {
         TExplorerNode* parent =
             showAncestors_ && !name.empty() ? AddAncestorNode(name, kind) : nullptr;
-        AddDescendants(name, parent, 0);
+        AddDescendants(name, parent);
     }
-    // What is left sits in an inheritance cycle.
-    recursionError_ = !unplaced_.empty() && types_.size() > 1;
-    while (!unplaced_.empty()) {
-        TClassItem* type = unplaced_.front();
-        auto entry = std::find_if(types_.begin(), types_.end(),
-                                  [&](const TTypeEntry& e) { return e.Item == type; });
-        if (entry != types_.end()) entry->Placed = true;
+    // What is left sits in an inheritance cycle; it is placed in module order.
+    std::unordered_map<const TClassItem*, size_t> entryOf;
+    for (size_t i = 0; i < types_.size(); ++i) entryOf.emplace(types_[i].Item, i);
+    bool unplaced = false;
+    for (TClassItem* type : moduleOrder) {
+        if (placed_.count(type)) continue;
+        unplaced = true;
+        auto entry = entryOf.find(type);
+        if (entry != entryOf.end()) types_[entry->second].Placed = true;
         TExplorerNode* parent = nullptr;
-        if (showAncestors_ && entry != types_.end() && !entry->Ancestor.empty())
-            parent = AddAncestorNode(entry->Ancestor, type->ClassKind());
+        if (showAncestors_ && entry != entryOf.end() && !types_[entry->second].Ancestor.empty())
+            parent = AddAncestorNode(types_[entry->second].Ancestor, type->ClassKind());
         AddTypeNode(*type, parent);
     }
+    recursionError_ = unplaced && types_.size() > 1;
 }
 
-void TClassTreeBuilder::AddDescendants(const std::string& name, TExplorerNode* parent, int depth) {
-    auto it = children_.find(language_.CaseSensitive() ? name : UpperCase(name));
-    if (it == children_.end()) return;
-    for (size_t i : it->second) {
-        TTypeEntry& e = types_[i];
+// Depth first, with a stack of its own: inheritance chains can be as long as the unit.
+void TClassTreeBuilder::AddDescendants(const std::string& name, TExplorerNode* parent) {
+    struct TLevel {
+        const std::vector<size_t>* Children;
+        size_t Next;
+        TExplorerNode* Parent;
+    };
+    auto childrenOf = [&](const std::string& ancestor) -> const std::vector<size_t>* {
+        auto it = children_.find(language_.CaseSensitive() ? ancestor : UpperCase(ancestor));
+        return it == children_.end() ? nullptr : &it->second;
+    };
+    std::vector<TLevel> stack;
+    if (const auto* children = childrenOf(name)) stack.push_back({children, 0, parent});
+    while (!stack.empty()) {
+        TLevel& level = stack.back();
+        if (level.Next == level.Children->size()) {
+            stack.pop_back();
+            continue;
+        }
+        TTypeEntry& e = types_[(*level.Children)[level.Next++]];
         if (e.Placed) continue;
         e.Placed = true;
-        TExplorerNode* node = AddTypeNode(*e.Item, parent);
+        TExplorerNode* node = AddTypeNode(*e.Item, level.Parent);
         // A forward declaration can be reached first; its descendants wait for the full one.
-        if (e.HoldsDescendants) AddDescendants(e.Key, node, depth + 1);
+        if (e.HoldsDescendants)
+            if (const auto* children = childrenOf(e.Key)) stack.push_back({children, 0, node});
     }
 }
 

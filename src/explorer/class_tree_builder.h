@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace wf {
@@ -75,7 +76,7 @@ private:
     TExplorerNode* AddTypeNode(TClassItem& type, TExplorerNode* parent);
     void AddRegionNodes(const TCodeItem& owner, TExplorerNode* parent);
     void BuildHierarchy();
-    void AddDescendants(const std::string& name, TExplorerNode* parent, int depth);
+    void AddDescendants(const std::string& name, TExplorerNode* parent);
     TExplorerNode* AddAncestorNode(const std::string& key, TClassKind kind);
     // The ancestor a type without one has: TObject for classes, IInterface for interfaces.
     static std::string DefaultAncestor(const TClassItem& type);
@@ -94,7 +95,8 @@ private:
     bool recursionError_ = false;
     TExplorerNode* moduleNode_ = nullptr;
     std::vector<TTypeEntry> types_;
-    std::vector<TClassItem*> unplaced_;
+    // The types already in the hierarchy.
+    std::unordered_set<const TClassItem*> placed_;
     // Type-list indexes by normalised ancestor name, in type-list order.
     std::unordered_map<std::string, std::vector<size_t>> children_;
     // For the regions: which container owns each region, found once per build.

@@ -89,15 +89,28 @@ private:
     bool afterKey_ = false;
 };
 
-void WriteNode(TJsonStream& json, const TExplorerNode& node, const TExplorerNode* selected) {
-    json.BeginObject();
-    const nlohmann::ordered_json fields = NodeFields(node, selected);
-    for (const auto& [key, value] : fields.items()) json.Field(key, value);
-    json.Key("children");
-    json.BeginArray();
-    for (const auto& c : node.Children) WriteNode(json, *c, selected);
-    json.EndArray();
-    json.EndObject();
+// With a stack of its own: the tree can be as deep as an inheritance chain is long.
+void WriteNode(TJsonStream& json, const TExplorerNode& root, const TExplorerNode* selected) {
+    std::vector<std::pair<const TExplorerNode*, size_t>> open; // node, next child
+    auto begin = [&](const TExplorerNode& node) {
+        json.BeginObject();
+        const nlohmann::ordered_json fields = NodeFields(node, selected);
+        for (const auto& [key, value] : fields.items()) json.Field(key, value);
+        json.Key("children");
+        json.BeginArray();
+        open.emplace_back(&node, 0);
+    };
+    begin(root);
+    while (!open.empty()) {
+        auto& [node, next] = open.back();
+        if (next == node->Children.size()) {
+            json.EndArray();
+            json.EndObject();
+            open.pop_back();
+            continue;
+        }
+        begin(*node->Children[next++]); // `node` and `next` are not used after this
+    }
 }
 
 const char* ModeName(const TExplorerModel& model) {

@@ -28,25 +28,39 @@ TExplorerNode* TExplorerTree::Add(TExplorerNode* parent, std::string text, int i
     return raw;
 }
 
+TExplorerTree::~TExplorerTree() {
+    Clear();
+}
+
+// Nodes are freed one at a time, children taken out first: a node's own destructor would free
+// its subtree a stack frame per level, and a tree (an inheritance chain) can be as deep as the
+// unit is long.
 void TExplorerTree::Clear() {
     Selected = nullptr;
     TopItem = nullptr;
+    std::vector<std::unique_ptr<TExplorerNode>> pending = std::move(roots_);
     roots_.clear();
-}
-
-namespace {
-bool Walk(const std::vector<std::unique_ptr<TExplorerNode>>& nodes,
-          const std::function<bool(TExplorerNode&)>& f) {
-    for (const auto& n : nodes) {
-        if (!f(*n)) return false;
-        if (!Walk(n->Children, f)) return false;
+    while (!pending.empty()) {
+        std::unique_ptr<TExplorerNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& c : node->Children) pending.push_back(std::move(c));
     }
-    return true;
 }
-} // namespace
 
 void TExplorerTree::ForEach(const std::function<bool(TExplorerNode&)>& f) const {
-    Walk(roots_, f);
+    // Tree order with a stack of its own: per level, the siblings still to visit.
+    using TSiblings = std::vector<std::unique_ptr<TExplorerNode>>;
+    std::vector<std::pair<const TSiblings*, size_t>> stack{{&roots_, 0}};
+    while (!stack.empty()) {
+        auto& [siblings, next] = stack.back();
+        if (next == siblings->size()) {
+            stack.pop_back();
+            continue;
+        }
+        TExplorerNode& n = *(*siblings)[next++];
+        if (!f(n)) return;
+        if (!n.Children.empty()) stack.push_back({&n.Children, 0});
+    }
 }
 
 TExplorerNode* TExplorerTree::FindByData(const TCodeItem* item) const {
@@ -59,11 +73,33 @@ TExplorerNode* TExplorerTree::FindByData(const TCodeItem* item) const {
     return found;
 }
 
+namespace {
+
+// Whether the node's path is `path`, compared a text at a time from the node up, so that a deep
+// tree is not turned into a path per node. Texts outside ASCII can fold to other byte lengths:
+// such a path is compared whole.
+bool HasPath(const TExplorerNode& node, std::string_view path) {
+    for (char c : path)
+        if (static_cast<unsigned char>(c) >= 0x80) return SameText(node.Path(), path);
+    for (const TExplorerNode* n = &node; n; n = n->Parent) {
+        if (path.size() < n->Text.size() ||
+            !SameText(path.substr(path.size() - n->Text.size()), n->Text))
+            return false;
+        path.remove_suffix(n->Text.size());
+        if (!n->Parent) return path.empty();
+        if (path.empty() || path.back() != '/') return false;
+        path.remove_suffix(1);
+    }
+    return false;
+}
+
+} // namespace
+
 TExplorerNode* TExplorerTree::FindByText(const std::string& textOrPath) const {
     TExplorerNode* byPath = nullptr;
     TExplorerNode* byText = nullptr;
     ForEach([&](TExplorerNode& n) {
-        if (SameText(n.Path(), textOrPath))
+        if (HasPath(n, textOrPath))
             byPath = &n;
         else if (!byText && SameText(n.Text, textOrPath))
             byText = &n;

@@ -40,6 +40,11 @@ struct TExplorerRow {
 
 class TExplorerTree {
 public:
+    TExplorerTree() = default;
+    TExplorerTree(const TExplorerTree&) = delete;
+    TExplorerTree& operator=(const TExplorerTree&) = delete;
+    ~TExplorerTree();
+
     TExplorerNode* Add(TExplorerNode* parent, std::string text, int image, TCodeItem* data);
     void Clear();
     bool Empty() const { return roots_.empty(); }

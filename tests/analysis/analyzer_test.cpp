@@ -1,5 +1,6 @@
 #include "analysis/dependency_analyzer.h"
 #include "analysis/dependency_reports.h"
+#include "common/text_loading.h"
 #include "temp_project.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +199,10 @@ TEST(DependencyAnalyzer, ReportsUsesAndLdp) {
     std::string file = p.Path("out/deps.ldp"), error;
     std::filesystem::create_directories(p.Path("out"));
     ASSERT_TRUE(ldp.Generate(a->analyzer, file, error)) << error;
-    const std::string xml = ldp.Text();
+    std::string xml;
+    ASSERT_TRUE(ReadFileBytes(file, xml, error)) << error;
+    ldp.Fill(a->analyzer);
+    EXPECT_EQ(ldp.Text(), xml);
     EXPECT_NE(xml.find("<?xml version=\"1.0\"?>"), std::string::npos);
     EXPECT_NE(xml.find("<ldi delimiter=\"/\" system=\""), std::string::npos);
     EXPECT_NE(xml.find("<element name=\"" + main + "\" type=\"form\">"), std::string::npos);

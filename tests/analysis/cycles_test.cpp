@@ -3,6 +3,8 @@
 #include "analysis/dsm.h"
 #include "analysis/dsm_render.h"
 #include "analysis/unit_details.h"
+#include "common/format.h"
+#include "common/text_loading.h"
 #include "temp_project.h"
 
 #include <gtest/gtest.h>
@@ -74,13 +76,19 @@ TEST_F(CycleProject, CyclesThroughOneUnit) {
 }
 
 TEST_F(CycleProject, CyclesReport) {
+    const std::string expected = "Cycles for A (1)\nA,B,A\n\n"
+                                 "Cycles for B (1)\nB,A,B\n\n"
+                                 "Cycles for C (1)\nC,C\n\n"
+                                 "Cycles for D (1)\nD,E,D\n\n"
+                                 "Cycles for E (1)\nE,D,E\n\n";
     TCyclesReport report;
     report.Fill(analyzer_);
-    EXPECT_EQ(report.Text(), "Cycles for A (1)\nA,B,A\n\n"
-                             "Cycles for B (1)\nB,A,B\n\n"
-                             "Cycles for C (1)\nC,C\n\n"
-                             "Cycles for D (1)\nD,E,D\n\n"
-                             "Cycles for E (1)\nE,D,E\n\n");
+    EXPECT_EQ(report.Text(), expected);
+    // Written as it is produced, to the same bytes.
+    std::string file = p_.Path("cycles.txt"), error, written;
+    ASSERT_TRUE(TCyclesReport().Generate(analyzer_, file, error)) << error;
+    ASSERT_TRUE(ReadFileBytes(file, written, error)) << error;
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(CycleProject, DetailsOfTheSelectedUnit) {
@@ -102,6 +110,117 @@ TEST_F(CycleProject, DetailsOfTheSelectedUnit) {
     TUnitDetails app = CollectUnitDetails(analyzer_, Unit("App"), {true, false});
     EXPECT_EQ(app.UsesStatus, " Directly using 3 units");
     EXPECT_EQ(app.CyclesStatus, "Cyclic uses relations");
+}
+
+// A graph of units named U000000, U000001... by their uses: edges[i] lists the units that unit i
+// uses in its interface, then those it uses in its implementation after a -1.
+class UnitGraph {
+public:
+    explicit UnitGraph(const std::vector<std::vector<int>>& edges) {
+        for (size_t i = 0; i < edges.size(); ++i) units_.Add(Format("U%06d", int(i)), "x.pas");
+        for (size_t i = 0; i < edges.size(); ++i) {
+            bool implementation = false;
+            for (int e : edges[i]) {
+                if (e < 0)
+                    implementation = true;
+                else
+                    (implementation ? units_[i].ImplementationUnits : units_[i].InterfaceUnits)
+                        .push_back(&units_[size_t(e)]);
+            }
+        }
+    }
+    // Each unit that the mark is set on, as its number.
+    std::string Marked(uint8_t mark) const {
+        std::string s;
+        for (size_t i = 0; i < units_.Count(); ++i)
+            if (units_[i].Marks & mark) s += (s.empty() ? "" : ",") + std::to_string(i);
+        return s;
+    }
+    const TUnitDependencyList& Units() const { return units_; }
+
+private:
+    TUnitDependencyList units_;
+};
+
+// The units that can reach themselves, by a search from each: what "in a cycle" means.
+std::string UnitsReachingThemselves(const std::vector<std::vector<int>>& edges) {
+    std::string s;
+    for (size_t start = 0; start < edges.size(); ++start) {
+        std::vector<bool> seen(edges.size());
+        std::vector<int> todo;
+        for (int e : edges[start])
+            if (e >= 0) todo.push_back(e);
+        bool back = false;
+        while (!todo.empty() && !back) {
+            const int n = todo.back();
+            todo.pop_back();
+            if (size_t(n) == start) back = true;
+            if (seen[size_t(n)]) continue;
+            seen[size_t(n)] = true;
+            for (int e : edges[size_t(n)])
+                if (e >= 0) todo.push_back(e);
+        }
+        if (back) s += (s.empty() ? "" : ",") + std::to_string(start);
+    }
+    return s;
+}
+
+TEST(GlobalCycleFinder, MarksTheUnitsThatReachThemselves) {
+    std::vector<std::vector<std::vector<int>>> graphs = {
+        {},
+        {{}},
+        {{0}},                               // a unit that uses itself
+        {{-1, 0}, {0}},                      // ... in its implementation
+        {{1}, {2}, {}},                      // a chain
+        {{1}, {-1, 0}, {1}},                 // a cycle of two and a unit that uses it
+        {{1, 2}, {3}, {1}, {0}},             // two cycles through one unit
+        {{1}, {2}, {0}, {4}, {5}, {3}, {2}}, // two cycles, one using the other
+        {{1}, {2}, {3}, {1, -1, 4}, {4}},    // a cycle entered midway, a unit using itself
+    };
+    // And random ones, from sparse to dense.
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int g = 0; g < 200; ++g) {
+        const size_t n = 1 + next() % 30;
+        const uint32_t density = 1 + next() % 40;
+        std::vector<std::vector<int>> edges(n);
+        for (auto& e : edges)
+            for (size_t j = 0; j < n; ++j) {
+                if (next() % 400 < density) e.push_back(int(j));
+                if (next() % 100 == 0) e.push_back(-1);
+            }
+        graphs.push_back(edges);
+    }
+    for (size_t g = 0; g < graphs.size(); ++g) {
+        UnitGraph graph(graphs[g]);
+        TGlobalCycleFinder(graph.Units()).Run();
+        EXPECT_EQ(graph.Marked(umInCycle), UnitsReachingThemselves(graphs[g])) << "graph " << g;
+    }
+}
+
+// Every search keeps its own stack: a project as deep as it is long does not exhaust the
+// program's.
+TEST(CycleFinders, ChainsLongerThanTheStackIsDeep) {
+    const int n = 250000;
+    std::vector<std::vector<int>> edges(static_cast<size_t>(n));
+    for (int i = 0; i + 1 < n; ++i) edges[size_t(i)] = {i + 1};
+    {
+        UnitGraph chain(edges);
+        TGlobalCycleFinder(chain.Units()).Run();
+        EXPECT_EQ(chain.Marked(umInCycle), "");
+    }
+    edges.back() = {-1, 0};
+    UnitGraph cycle(edges);
+    TGlobalCycleFinder(cycle.Units()).Run();
+    size_t inCycle = 0;
+    for (const auto& m : cycle.Units()) inCycle += (m->Marks & umInCycle) ? 1 : 0;
+    EXPECT_EQ(inCycle, size_t(n));
+
+    EXPECT_TRUE(TModuleCycleFinder(cycle.Units()).Run(cycle.Units()[0]));
+    TReportCycleFinder paths(cycle.Units());
+    paths.Run(cycle.Units()[size_t(n) / 2]);
+    ASSERT_EQ(paths.Cycles.size(), 1u);
+    EXPECT_EQ(paths.Cycles[0].size(), size_t(n + 1) * 8 - 1);
 }
 
 TEST(StructureGraph, PartitionOrdersByLevelAndMarksCycleClosers) {

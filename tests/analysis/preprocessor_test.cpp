@@ -1,4 +1,5 @@
 #include "analysis/preprocessor.h"
+#include "common/format.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +315,54 @@ TEST(Preprocessor, IncludeCyclesStop) {
     EXPECT_EQ(ErrorText(run), "Include file \"a.inc\" includes itself");
     EXPECT_EQ(run.errors[1].substr(0, run.errors[1].find(" at ")),
               "Include file \"main.pas\" includes itself");
+}
+
+// Expressions of any length are read without a frame per operator: a run of NOTs is counted,
+// and brackets deeper than the bound end the condition with a message, as other malformed ones.
+TEST(Preprocessor, DeepExpressionsAreBounded) {
+    std::string nots;
+    for (int i = 0; i < 300000; ++i) nots += "NOT ";
+    EXPECT_EQ(Preprocess("{$IF " + nots + "Defined(NOPE)} even {$IFEND} b").tokens, "b");
+    EXPECT_EQ(Preprocess("{$IF NOT " + nots + "Defined(NOPE)} odd {$IFEND} b").tokens, "odd b");
+
+    const int limit = TBooleanExpressionEvaluator::kMaxNesting;
+    auto nested = [](int depth) {
+        return std::string(size_t(depth), '(') + "Defined(MSWINDOWS)" +
+               std::string(size_t(depth), ')');
+    };
+    Outcome atLimit = Preprocess("{$IF " + nested(limit) + "} a {$IFEND} b");
+    EXPECT_EQ(atLimit.tokens, "a b");
+    EXPECT_TRUE(atLimit.errors.empty());
+    for (int depth : {limit + 1, 100000}) {
+        const std::string directive = "{$IF " + nested(depth) + "}";
+        Outcome run = Preprocess("x\n  " + directive + " a {$ELSE} b {$IFEND} c");
+        EXPECT_EQ(run.tokens, "x b c") << depth; // taken as false
+        ASSERT_EQ(run.errors.size(), 1u) << depth;
+        // The place is the directive's, as for the other errors of a condition.
+        EXPECT_EQ(run.errors[0].substr(0, run.errors[0].find("\r\n")),
+                  Format("Expression nesting too deep at line 2; column %d",
+                         static_cast<int>(directive.size()) + 3));
+    }
+}
+
+// Include files that each include the next twice would ask for 2^depth files: the count is
+// bounded, reported once, and the text after them is still read.
+TEST(Preprocessor, IncludeCountIsBounded) {
+    std::map<std::string, std::string> files;
+    const int depth = 40;
+    for (int i = 0; i < depth; ++i)
+        files["i" + std::to_string(i) + ".inc"] =
+            i + 1 < depth ? Format("{$I i%d.inc}{$I i%d.inc}", i + 1, i + 1) : "leaf";
+    Outcome run = Preprocess("a {$I i0.inc} b", {}, files);
+    EXPECT_TRUE(run.tokens.starts_with("a leaf leaf"));
+    EXPECT_TRUE(run.tokens.ends_with("leaf b"));
+    ASSERT_EQ(run.errors.size(), 1u);
+    const std::string error = ErrorText(run);
+    EXPECT_TRUE(error.starts_with("Include file \"i")) << error;
+    EXPECT_TRUE(error.ends_with(Format("\" not read: more than %d include files read for one "
+                                       "source; the rest are skipped",
+                                       static_cast<int>(TPascalPreprocessor::kMaxIncludeCount))))
+        << error;
 }
 
 TEST(Preprocessor, ReadsQualifiedIdentifiers) {

@@ -38,6 +38,7 @@ const std::regex kFileAccess(
     R"(copy_file|file_size|last_write_time|status|symlink_status|temp_directory_path|)"
     R"(permissions|resize_file|equivalent|read_symlink)\b|\bf(open|read|write)\s*\(|)"
     R"(\b(std::)?[io]?fstream\b|\b(LoadTextFile|ReadFileBytes|WriteFileAtomic)\s*\(|)"
+    R"(\bTAtomicFileWriter\b|)"
     R"(\b(load_file|save_file)\s*\(|\b[lf]?stat\s*\()");
 const std::regex kEnvironment(R"(\b(getenv|secure_getenv|setenv|unsetenv|putenv|environ)\b)");
 const std::regex kThreads(R"(\bstd::(thread|jthread|async)\b|\bpthread_create\b)");
@@ -92,6 +93,7 @@ TEST(ArchitectureTest, RulesCatchEachKindOfOffence) {
         {"engine/explorers", "    if (std::filesystem::exists(path)) return;", true},
         {"engine/explorers", "    auto p = std::filesystem::path(a).lexically_normal();", false},
         {"editing", "    WriteFileAtomic(name, text, error);", true},
+        {"explorer", "    TAtomicFileWriter file;", true},
         {"ide", "    std::ifstream in(name);", true},
         {"analysis", "    const char* home = std::getenv(\"HOME\");", true},
         {"host", "    const char* home = std::getenv(\"HOME\");", false},

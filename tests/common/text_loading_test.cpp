@@ -60,6 +60,36 @@ TEST(TextLoading, MissingFileGivesReasonAndAtomicWriteReplaces) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
+TEST(TextLoading, AtomicWriterWritesPiecesOfAnySizeOnlyOnCommit) {
+    test::TTempFolder folder("atomic-writer");
+    const std::string path = folder.Path() + "/out.txt";
+    std::string err, read;
+    ASSERT_TRUE(WriteFileAtomic(path, "old", err)) << err;
+    std::string expected;
+    {
+        TAtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(path, err)) << err;
+        for (size_t size : {0, 1, 7, 65535, 65536, 65537, 300000, 3}) {
+            std::string piece(size, static_cast<char>('a' + size % 26));
+            writer.Write(piece);
+            expected += piece;
+        }
+        ASSERT_TRUE(ReadFileBytes(path, read, err)) << err;
+        EXPECT_EQ(read, "old"); // nothing shows before the commit
+        ASSERT_TRUE(writer.Commit(err)) << err;
+    }
+    ASSERT_TRUE(ReadFileBytes(path, read, err)) << err;
+    EXPECT_EQ(read, expected);
+    {
+        TAtomicFileWriter abandoned;
+        ASSERT_TRUE(abandoned.Open(path, err)) << err;
+        abandoned.Write("never");
+    }
+    ASSERT_TRUE(ReadFileBytes(path, read, err)) << err;
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
 TEST(TextLoading, ReadsEveryByteOfFilesOfAnySize) {
     test::TTempFolder folder("read-sizes");
     for (size_t size : {0, 1, 4095, 4096, 4097, 100000, (1 << 20) + 3}) {

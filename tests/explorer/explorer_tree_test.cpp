@@ -98,6 +98,31 @@ TEST(ExplorerTree, DescendantsHangUnderTheDeclarationOfTheirAncestor) {
     }
 }
 
+// An inheritance chain as long as the unit makes a tree as deep: built, walked and freed without
+// a stack frame per level.
+TEST(ExplorerTree, InheritanceChainsAsDeepAsTheUnit) {
+    const int n = 100000;
+    std::string text = "unit U; interface type T0 = class end;";
+    for (int i = 1; i < n; ++i)
+        text += "\nT" + std::to_string(i) + " = class(T" + std::to_string(i - 1) + ") end;";
+    ExplorerFixture f(dmHierarchy);
+    f.state.SetShowAncestors(false);
+    f.options.SetModuleSubItems({});
+    f.Load(text + " implementation end.");
+    int depth = 0;
+    const TExplorerNode* last = nullptr;
+    f.explorer->Tree().ForEach([&](TExplorerNode& node) {
+        if (node.Text == "T" + std::to_string(depth)) {
+            EXPECT_EQ(node.Parent, last) << node.Text;
+            last = &node;
+            ++depth;
+        }
+        return true;
+    });
+    EXPECT_EQ(depth, n);
+    EXPECT_EQ(f.explorer->Tree().Roots().size(), 3u); // T0, Module, Module Search
+}
+
 TEST(ExplorerTree, ExpansionSelectionAndTopItemSurviveAReparse) {
     ExplorerFixture f(dmCode);
     f.Load(kUnit);
