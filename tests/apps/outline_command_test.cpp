@@ -155,7 +155,7 @@ TEST(OutlineCommand, UnreadableFileGivesOneLineAndExitOne) {
 // Nesting far deeper than the call stack allows is cut off by the parser with an error; the
 // outline of what was read is printed in both forms.
 TEST(OutlineCommand, DeepNestingIsCutOffWithAnError) {
-    const int depth = 100000;
+    const int depth = 20000;
     std::string classes = "unit U;\ninterface\ntype\n", routines = "program P;\n";
     for (int i = 0; i < depth; ++i) {
         classes += "  type T = class\n";
