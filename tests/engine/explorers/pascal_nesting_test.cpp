@@ -71,7 +71,7 @@ TEST(PascalNesting, ItemsBeyondTheLimitEndTheReadingWithAnError) {
     for (const TNestingCase& c : kCases) {
         SCOPED_TRACE(c.name);
         Parsed p = Parse(c.text(kLimit + 40));
-        ASSERT_EQ(p.Errors(), 1) << p.MessageTexts(0)[0];
+        ASSERT_EQ(p.Errors(), 1);
         const TMessageDetails& m = p.Messages().Messages(0);
         EXPECT_EQ(m.Text.rfind("Nesting too deep", 0), 0u) << m.Text;
         EXPECT_EQ(m.Line, 4 + kLimit);
@@ -86,7 +86,7 @@ TEST(PascalNesting, ItemsAtTheLimitAreRead) {
     for (const TNestingCase& c : kCases) {
         SCOPED_TRACE(c.name);
         Parsed p = Parse(c.text(kLimit));
-        EXPECT_EQ(p.Errors(), 0) << p.MessageTexts(0)[0];
+        EXPECT_EQ(p.Errors(), 0);
         EXPECT_EQ(Shape(p.Module()).depth, kLimit);
         EXPECT_EQ(Shape(p.Module()).count, kLimit);
     }
@@ -101,7 +101,7 @@ TEST(PascalNesting, RegionsBeyondTheLimitAreLeftOut) {
     for (int i = 0; i < depth; ++i) text += "{$ENDREGION}\n";
     text += "procedure Q;\nbegin\nend;\nend.\n";
     Parsed p = Parse(text);
-    ASSERT_EQ(p.Errors(), 1) << p.MessageTexts(0)[0];
+    ASSERT_EQ(p.Errors(), 1);
     EXPECT_EQ(p.Messages().Messages(0).Text.rfind("Nesting too deep", 0), 0u);
     EXPECT_EQ(p.Messages().Messages(0).Line, 4 + kLimit);
     int regions = 0;
