@@ -118,6 +118,12 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
                 return 1;
             }
     }
+    if (!module->HasHeading()) {
+        err << Diagnostic(file, 0, 0, TDiagnosticLevel::Error,
+                          "no unit, program, library or package heading; nothing changed")
+            << "\n";
+        return 1;
+    }
     TIDEEditSynchronizer synchronizer(workspace, false);
     TPascalModuleEditor editor(module.get(), synchronizer);
     editor.SetSortingOptions(&PascalSortingOptions());

@@ -1,4 +1,6 @@
+#include "common/format.h"
 #include "common/text_loading.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "outline_command.h"
 #include "support/temp_folder.h"
 
@@ -148,6 +150,39 @@ TEST(OutlineCommand, UnreadableFileGivesOneLineAndExitOne) {
     EXPECT_EQ(err.str(),
               "wayfinder: cannot read /nonexistent/Missing.pas: No such file or directory\n");
     EXPECT_NE(out.str().find("Inventory.Items"), std::string::npos); // the other file still read
+}
+
+// Nesting far deeper than the call stack allows is cut off by the parser with an error; the
+// outline of what was read is printed in both forms.
+TEST(OutlineCommand, DeepNestingIsCutOffWithAnError) {
+    const int depth = 20000;
+    std::string classes = "unit U;\ninterface\ntype\n", routines = "program P;\n";
+    for (int i = 0; i < depth; ++i) {
+        classes += "  type T = class\n";
+        routines += "procedure P;\n";
+    }
+    for (int i = 0; i < depth; ++i) {
+        classes += "  end;\n";
+        routines += "begin\nend;\n";
+    }
+    classes += "implementation\nend.\n";
+    routines += "begin\nend.\n";
+    test::TTempFolder folder("deep");
+    for (const std::string& text : {classes, routines}) {
+        const std::string path = folder.Write("Deep.pas", text);
+        const std::string error =
+            Format("%s:%d:", path, TDelphiModuleExplorer::kMaxNesting + (text == classes ? 4 : 2));
+        for (const bool json : {false, true}) {
+            std::ostringstream out, err;
+            EXPECT_EQ(OutlineFiles({path}, json, out, err), 0) << err.str();
+            const std::string printed = out.str();
+            EXPECT_NE(printed.find("Nesting too deep"), std::string::npos);
+            if (!json)
+                EXPECT_NE(printed.find(error), std::string::npos) << error;
+            else
+                EXPECT_NO_THROW(nlohmann::json::parse(printed));
+        }
+    }
 }
 
 } // namespace

@@ -100,5 +100,20 @@ TEST(SortCommands, SortAndCheckAgreeOnScopeAndRefusals) {
     }
 }
 
+// Text without a heading is no unit: sorting it is refused rather than reported done.
+TEST(SortCommands, RefuseTextWithoutAHeading) {
+    const std::string unsorted = UnitWith(
+        "  TFoo = class\r\n  public\r\n    procedure B;\r\n    procedure A;\r\n  end;\r\n");
+    for (const std::string& text :
+         {std::string(), std::string("// nothing here\r\n"), "end.\r\n" + unsorted}) {
+        SCOPED_TRACE(text);
+        TempUnit unit(text);
+        const TRun run = RunCommand("sort", unit.path, "shShowHints");
+        EXPECT_EQ(run.Code, 1) << run.Err;
+        EXPECT_NE(run.Err.find("nothing changed"), std::string::npos) << run.Err;
+        EXPECT_EQ(unit.Read(), text);
+    }
+}
+
 } // namespace
 } // namespace wf::cli

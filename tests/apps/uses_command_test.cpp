@@ -244,5 +244,32 @@ TEST(UsesCommand, CompletionReadsIncludeFilesAndSaysWhatItLeftOut) {
     EXPECT_EQ(text.find("Outside"), text.rfind("Outside")) << text; // no unit for it
 }
 
+// Text without a heading is no unit: nothing is written into it, and the command says why.
+TEST(UsesCommand, RefusesTextWithoutAHeading) {
+    struct Case {
+        const char* name;
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {"empty", "", "no unit, program, library or package heading; nothing changed"},
+        {"a comment only", "{ nothing here }\r\n",
+         "no unit, program, library or package heading; nothing changed"},
+        {"a stray end above the unit", "end.\r\n" + kUnit,
+         ":2:1: error: Text after the end of the module is not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempUnit unit(c.text);
+        TUsesArgs args;
+        args.File = unit.path.string();
+        args.Add = {"Math"};
+        std::ostringstream out, err;
+        EXPECT_EQ(RunUses(args, out, err), 1);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(unit.Read(), c.text);
+    }
+}
+
 } // namespace
 } // namespace wf::cli

@@ -33,6 +33,8 @@ public:
     ~TModuleItem() override;
 
     TModuleType ModuleType() const { return moduleType_; }
+    // A unit, program, library or package heading was read (its line is the item's line).
+    bool HasHeading() const { return LineNr() >= 0 && !ModuleTypeText(moduleType_).empty(); }
     void SetModuleType(TModuleType t) { moduleType_ = t; }
     int32_t IntfLineNr() const { return intfLineNr_; }
     void SetIntfLineNr(int32_t l) { intfLineNr_ = l; }

@@ -267,5 +267,43 @@ TEST(PascalRecovery, OpenClassEndsBeforeTheRoutinesThatFollowIt) {
         }
 }
 
+// The compiler reads nothing after "end.": text there is reported, as an error when no heading
+// came first (a stray "end." hides the whole unit below it).
+TEST(PascalRecovery, TextAfterTheEndOfTheModuleIsReported) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int severity; // -1: no message
+        int line, col;
+    };
+    const Case cases[] = {
+        {"a stray end above a unit", "end.\nunit U;\ninterface\nimplementation\nend.\n", msError, 2,
+         1},
+        {"left over below a unit", "unit U;\ninterface\nimplementation\nend.\n\n  old code;\n",
+         msWarning, 6, 3},
+        {"below a program", "program P;\nbegin\nend. x\n", msWarning, 3, 6},
+        {"comments and directives only",
+         "unit U;\ninterface\nimplementation\nend.\n{ history }\n// x\n{$ENDIF}\n", -1, 0, 0},
+        {"another branch ends the module its own way",
+         "{$IFDEF A}\nprogram P;\nbegin\nend.\n{$ELSE}\nprogram Q;\nbegin\nend.\n{$ENDIF}\n", -1, 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parsed p = Parse(c.text);
+        const auto& messages = p.Messages().MessageList();
+        if (c.severity < 0) {
+            EXPECT_TRUE(messages.empty()) << messages.front().Text;
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Text.rfind("Text after the end of the module is not read", 0), 0u)
+            << messages[0].Text;
+        EXPECT_EQ(messages[0].Severity, c.severity);
+        EXPECT_EQ(messages[0].Line, c.line);
+        EXPECT_EQ(messages[0].Col, c.col);
+    }
+}
+
 } // namespace
 } // namespace wf::test

@@ -21,6 +21,8 @@ inline constexpr const char* kUsesHasDirectives =
     "%s contains compiler directive(s) and cannot be normalized.";
 inline constexpr const char* kUsesUnsupportedToken =
     "%s cannot be normalized: Unsupported token \"%s\"";
+inline constexpr const char* kNoModuleHeading =
+    "No unit, program, library or package heading; a uses clause needs one";
 inline constexpr const char* kAutoCompletedUses = "Auto Completed uses clause. Added: ";
 inline constexpr const char* kMovedToInterfaceUses = "Moved to the interface uses clause: ";
 inline constexpr const char* kAmbiguousUnit = "%s is declared by %s; none added";

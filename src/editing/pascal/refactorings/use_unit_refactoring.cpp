@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/text.h"
+#include "editing/pascal/generation/source_generation_messages.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/refactorings/cursor_targets.h"
 #include "engine/model/module_item.h"
@@ -47,6 +48,7 @@ TRefactoringCheck TUseUnitRefactoring::Check(const TModuleItem& module,
                                              const TRefactoringRequest& request) const {
     std::vector<std::string> units = RequestedUnits(request);
     if (units.empty()) return TRefactoringCheck::Refuse("Name the units to use");
+    if (!module.HasHeading()) return TRefactoringCheck::Refuse(genmsg::kNoModuleHeading);
     const std::string section = Trim(request.Argument("section"));
     if (!section.empty() && !SameText(section, "interface") && !SameText(section, "implementation"))
         return TRefactoringCheck::Refuse(

@@ -139,6 +139,8 @@ std::vector<std::string> TPascalModuleEditor::AddUnitsToUses(const std::vector<s
                                                              TModuleSectionKind section) {
     TModuleItem* module = Module();
     if (!module) return {};
+    // Text without a heading is no module: a clause written into it makes nothing compile.
+    if (!module->HasHeading()) throw EVlmToolsException(genmsg::kNoModuleHeading);
     TUsesClause* intf = FindUsesClause(msInterface);
     TUsesClause* impl = FindUsesClause(msImplementation);
     std::vector<std::string> added;

@@ -216,6 +216,7 @@ void TDelphiModuleExplorer::ParseClassType(const std::string& name, const std::s
                       : kw == kwRecord    ? clRecord
                       : kw == kwObject    ? clObject
                                           : clDispInterface;
+    CheckNesting(line, col);
     auto* cls = container_->AddNew<TClassItem>();
     lastClass_ = cls;
     cls->SetClassKind(kind);

@@ -118,7 +118,7 @@ void TDelphiModuleExplorer::ParseModule(bool& stop) {
         try {
             Step();
         } catch (const ETokenError&) {
-            if (tok_->TokenKind() == ttNone) break;
+            if (tok_->TokenKind() == ttNone || nestingTooDeep_) break;
             // A structure keyword that ended a broken declaration starts the next step, unless
             // it is where this step began.
             reuse_ = IsStructureKeyword(CurKeyword()) &&
@@ -145,6 +145,18 @@ void TDelphiModuleExplorer::ParseModule(bool& stop) {
             }
         }
     }
+}
+
+void TDelphiModuleExplorer::CheckNesting(int line, int col) {
+    // Called before a class or routine that starts at `line` (0-based) is added to container_;
+    // reading ends there, and what was read so far is kept.
+    int depth = 0;
+    for (const TCodeItem* item = container_; item && item != Module(); item = item->Owner())
+        if (++depth >= kMaxNesting) {
+            nestingTooDeep_ = true;
+            Messages().AddMessage("Nesting too deep", line + 1, 0, col);
+            throw EBadFormat("Nesting too deep");
+        }
 }
 
 void TDelphiModuleExplorer::SkipBrokenDeclaration() {
@@ -706,9 +718,11 @@ void TDelphiModuleExplorer::ParseRoutine(TPascalKeyword kw, bool isClassMethod, 
         if (module->ImplLineNr() < 0) module->SetImplLineNr(startLine);
         item = impl;
     } else if (containerMode_) {
+        CheckNesting(startLine, startCol);
         item = container_->AddNew<TMethodItem>();
     } else {
         if (parts[0].Arity > 0) Error("");
+        CheckNesting(startLine, startCol);
         item = container_->AddNew<TProcData>();
     }
     item->SetLineNr(startLine);

@@ -46,6 +46,8 @@ void TDelphiModuleExplorer::Reset() {
     prevText_ = {};
     prevEnd_ = {};
     moduleEnded_ = false;
+    nestingTooDeep_ = false;
+    regionsTooDeep_ = 0;
     commentProlog_ = attributeProlog_ = -1;
     attributeDepth_ = 0;
     inUses_ = usesHadDirective_ = inAsm_ = false;
@@ -145,10 +147,34 @@ void TDelphiModuleExplorer::Explore(const std::vector<std::string>* lines, bool 
         }
         module->AssignRegions();
         if (!fragment && metricsEnabled_) metrics.Finish(tok_->Stream());
+        if (moduleEnded_ && !stopped_) CheckTextAfterEnd();
     }
     helper_.reset();
     tok_.reset();
     EndUpdate();
+}
+
+void TDelphiModuleExplorer::CheckTextAfterEnd() {
+    // The compiler reads nothing after "end.", so text there was left behind or is hidden by a
+    // stray "end." above it; the latter, with no heading in front, leaves no module at all.
+    try {
+        for (;;) {
+            const TTokenKind k = tok_->NextPascalToken();
+            if (k == ttNone) return;
+            if (k == ttComment) continue;
+            if (k == ttDirective) {
+                // Another branch of a conditional may end the module its own way.
+                const std::string_view d = tok_->Token();
+                if (d.size() > 6 && StartsWithText(d.substr(d[0] == '(' ? 3 : 2), "ELSE")) return;
+                continue;
+            }
+            break;
+        }
+    } catch (const ETokenError&) {
+    }
+    const uint8_t severity = Module()->LineNr() < 0 ? msError : msWarning;
+    Messages().AddMessage("Text after the end of the module is not read", tok_->TokenStartLine(),
+                          severity, TokCol());
 }
 
 void TDelphiModuleExplorer::Error(const std::string& msg) {
@@ -463,6 +489,14 @@ void TDelphiModuleExplorer::HandleComment() {
     if (metricsEnabled_) metricsHandler_->Comment(*tok_);
 }
 
+int TDelphiModuleExplorer::RegionDepth() const {
+    int depth = 0;
+    for (const TSourceRegion* r = currentRegion_; r && r->Parent() && depth < kMaxNesting;
+         r = r->Parent())
+        ++depth;
+    return depth;
+}
+
 void TDelphiModuleExplorer::HandleDirective() {
     if (inUses_) {
         usesHadDirective_ = true;
@@ -478,7 +512,9 @@ void TDelphiModuleExplorer::HandleDirective() {
     bool region = false;
     if (StartsWithText(inner, "ENDREGION")) {
         region = true;
-        if (currentRegion_ && currentRegion_ != &module->RootRegion()) {
+        if (regionsTooDeep_ > 0) {
+            --regionsTooDeep_;
+        } else if (currentRegion_ && currentRegion_ != &module->RootRegion()) {
             currentRegion_->SetEndLine(line);
             currentRegion_ = currentRegion_->Parent();
         }
@@ -495,7 +531,13 @@ void TDelphiModuleExplorer::HandleDirective() {
         } else {
             name.assign(rest);
         }
-        currentRegion_ = currentRegion_->AddRegion(std::move(name), line);
+        if (regionsTooDeep_ > 0 || RegionDepth() >= kMaxNesting) {
+            // Regions deeper than that are not kept; their ends are counted off.
+            if (regionsTooDeep_++ == 0)
+                Messages().AddMessage("Nesting too deep", line + 1, 0, tok_->TokenStartCol());
+        } else {
+            currentRegion_ = currentRegion_->AddRegion(std::move(name), line);
+        }
     } else if (!designInfoSet_ && !fragment_) {
         std::string ext;
         if (TDFMModuleDesignInfo::IsFormDirective(inner, ext)) {

@@ -55,6 +55,11 @@ public:
     // or body are skipped, since they are halves of one declaration. Off: every branch is read.
     bool SkipElseBranches = true;
 
+    // Classes, records and routines nest at most this deep: reading ends with an error at a
+    // deeper one, so that no walk over the model (many recurse) runs out of stack. Real code
+    // nests a few levels.
+    static constexpr int kMaxNesting = 500;
+
     // True when the run ended early (stop request or StopAfterInterface).
     bool Stopped() const { return stopped_; }
 
@@ -130,6 +135,7 @@ private:
     bool OnlyBaseMetrics() const;
     void HandleComment();
     void HandleDirective();
+    int RegionDepth() const;
     bool TrackConditional();
     bool AtDeclarationEnd() const;
     void DecideAlternative();
@@ -180,6 +186,8 @@ private:
     void ParseHeadingAt(TModuleType type);
     bool LateHeading();
     void ParseModule(bool& stop);
+    void CheckNesting(int line, int col);
+    void CheckTextAfterEnd();
     void Step();
     void StepKeyword(TPascalKeyword kw);
     bool InStatements() const {
@@ -257,6 +265,7 @@ private:
     std::string_view prevText_;
     TTokenEnd prevEnd_;
     bool moduleEnded_ = false;
+    bool nestingTooDeep_ = false; // reading ended at a class or routine nested too deep
     // The identifier whose keyword was last looked up (a view into the text), and its keyword.
     mutable const char* keywordOfData_ = nullptr;
     mutable size_t keywordOfSize_ = 0;
@@ -287,6 +296,7 @@ private:
     std::vector<TPropertyItem*> properties_;
     std::vector<TModuleSectionItem*> sections_;
     TSourceRegion* currentRegion_ = nullptr;
+    int regionsTooDeep_ = 0; // {$REGION}s open beyond kMaxNesting, not kept
     bool designInfoSet_ = false;
     TClassItem* lastClass_ = nullptr;
     bool procTypeField_ = false;

@@ -30,5 +30,18 @@ TEST(UseUnitRefactoring, ANamedSectionWinsOverTheCursor) {
     EXPECT_EQ(u.lines.Lines()[5], "  SysUtils, Classes;");
 }
 
+// Text without a heading is no unit: a uses clause written into it would make nothing compile.
+TEST(UseUnitRefactoring, RefusesTextWithoutAHeading) {
+    for (const char* text : {"", "{ notes }\n", "var X: Integer;\nbegin\nend.\n"}) {
+        SCOPED_TRACE(text);
+        RefactoringUnit u(text);
+        const std::string before = u.lines.Text();
+        EXPECT_EQ(u.Check("QorUseUnitAction", u.At(0, {{"units", "Math"}})).Refusal,
+                  "No unit, program, library or package heading; a uses clause needs one");
+        EXPECT_THROW(u.editor->AddUnitsToUses({"Math"}, msImplementation), EVlmToolsException);
+        EXPECT_EQ(u.lines.Text(), before);
+    }
+}
+
 } // namespace
 } // namespace wf::testing
