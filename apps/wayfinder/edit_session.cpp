@@ -4,6 +4,7 @@
 #include "parsed_file.h"
 
 #include "common/exceptions.h"
+#include "common/file_lock.h"
 #include "common/format.h"
 #include "common/text.h"
 #include "common/text_loading.h"
@@ -88,6 +89,13 @@ uintmax_t OtherHardLinks(const std::string& file) {
 int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TEditAction& action,
              std::ostream& out, std::ostream& err) {
     if (!CheckPascalFileName(file, err)) return 1;
+    // Held until the file is written: another writer that takes it too (this program does)
+    // waits, and then edits the text written here instead of overwriting it.
+    TFileLock lock(file);
+    if (!lock.Locked()) {
+        err << "wayfinder: cannot read " << file << ": " << lock.Error() << "\n";
+        return 1;
+    }
     std::string bytesBefore, error;
     if (!ReadFileBytes(file, bytesBefore, error)) {
         err << "wayfinder: cannot read " << file << ": " << error << "\n";
@@ -147,13 +155,11 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
         if (textAfter != textBefore) out << UnifiedDiff(file, textBefore, textAfter);
         return 0;
     }
-    std::string bytesNow;
-    if (!ReadFileBytes(file, bytesNow, error) || bytesNow != bytesBefore) {
-        err << "wayfinder: " << file << " changed on disk while it was edited; nothing written\n";
-        return 1;
-    }
+    // A writer that does not lock (another program) may still have changed the file: the write
+    // checks, as late as it can, that it replaces what was read.
+    const TExpectedFile expected{lock.Identity(), bytesBefore};
     const uintmax_t otherLinks = OtherHardLinks(file);
-    if (!workspace.Save(file, &error)) {
+    if (!workspace.Save(file, &error, &expected)) {
         err << "wayfinder: " << error << "; nothing written\n";
         return 1;
     }

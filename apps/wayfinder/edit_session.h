@@ -1,8 +1,8 @@
 #pragma once
 // What the editing commands share: the settings (from the store, overridden on the command line),
-// and one edit of one file through the host: the file is read into a buffer, parsed, edited
-// through the synchronizer, and written back atomically only when the edit succeeded and the
-// file did not change on disk meanwhile (or shown as a unified diff with --dry-run).
+// and one edit of one file through the host: the file is locked, read into a buffer, parsed,
+// edited through the synchronizer, and written back atomically only when the edit succeeded and
+// the file did not change on disk meanwhile (or shown as a unified diff with --dry-run).
 
 #include <functional>
 #include <memory>

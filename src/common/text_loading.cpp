@@ -3,10 +3,15 @@
 #include "common/format.h"
 #include "common/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,25 +188,69 @@ bool EncodeSourceText(std::string_view text, SourceEncoding encoding, std::strin
     return false;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string NotRegularFileError(unsigned mode) {
+    const char* kind = S_ISFIFO(mode)   ? "a named pipe"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                       : S_ISDIR(mode)  ? "a folder"
+                                        : "of an unknown kind";
+    return Format("not a regular file (%s)", kind);
+}
+
+namespace {
+
+std::string SizeText(uint64_t bytes) {
+    if (bytes >= (uint64_t(1) << 30) && bytes % (uint64_t(1) << 30) == 0)
+        return Format("%d GB", static_cast<long long>(bytes >> 30));
+    return Format("%d bytes", static_cast<long long>(bytes));
+}
+
+std::string TooLargeError(uint64_t limit) {
+    return Format("larger than %s, more than a source file holds", SizeText(limit));
+}
+
+} // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
+                   uint64_t limit) {
+    // Without O_NONBLOCK, opening a named pipe waits for a writer; the kind is asked first.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
         ::close(fd);
-        error = "Is a directory";
         return false;
     }
-    // Read straight into the string; a file that grows meanwhile is read to its new end.
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = S_ISDIR(st.st_mode) ? "Is a directory" : NotRegularFileError(st.st_mode);
+        return false;
+    }
+    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        error = TooLargeError(limit);
+        return false;
+    }
+    // Read straight into the string; a file that grows meanwhile is read to its new end, up to
+    // the limit.
     const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-    const bool regular = S_ISREG(st.st_mode);
     bytes.resize(size + 1);
     size_t done = 0;
     for (;;) {
-        if (done == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+        if (done == bytes.size()) {
+            if (done > limit) {
+                ::close(fd);
+                bytes.clear();
+                error = TooLargeError(limit);
+                return false;
+            }
+            bytes.resize(std::min<uint64_t>(bytes.size() * 2 + 4096, limit + 1));
+        }
         ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -213,17 +262,22 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
         done += static_cast<size_t>(n);
         // A regular file that stopped short of the byte past its size is at its end: asking
         // again only to hear so would be one more system call per file.
-        if (regular && done == size) break;
+        if (done == size) break;
+    }
+    ::close(fd);
+    if (done > limit) {
+        bytes.clear();
+        error = TooLargeError(limit);
+        return false;
     }
     bytes.resize(done);
-    ::close(fd);
     return true;
 }
 
-LoadResult LoadTextFile(const std::string& path) {
+LoadResult LoadTextFile(const std::string& path, uint64_t limit) {
     LoadResult r;
     std::string bytes;
-    if (!ReadFileBytes(path, bytes, r.error)) return r;
+    if (!ReadFileBytes(path, bytes, r.error, limit)) return r;
     const bool mayHaveMark =
         !bytes.empty() && (bytes[0] == '\xEF' || bytes[0] == '\xFF' || bytes[0] == '\xFE');
     if (!mayHaveMark && utf8::IsValid(bytes)) {
@@ -263,9 +317,91 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
 
 } // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) {
+namespace {
+
+std::string FolderOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+constexpr std::string_view kTempInfix = ".wf-tmp-";
+
+std::string RandomSuffix() {
+    uint64_t r = 0;
+    if (::getrandom(&r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) {
+        std::random_device device;
+        r = (uint64_t(device()) << 32) ^ device();
+    }
+    return Format("%016x", static_cast<unsigned long long>(r));
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Creates a temporary file beside `target` that no one else can have prepared: its name is
+// unpredictable, and creating it exclusively neither follows a link nor opens an existing file.
+// It is returned locked, which tells RemoveLeftovers that its writer is still at work.
+int CreateTempFile(const std::string& target, std::string& tmp, std::string& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = target + std::string(kTempInfix) + RandomSuffix();
+        const int fd =
+            ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            error = std::strerror(errno);
+            return -1;
+        }
+        int r;
+        while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // A cleanup that came between creating and locking may have removed the name.
+        struct stat opened {
+        }, named{};
+        if (r == 0 && ::fstat(fd, &opened) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
+            SameFile(opened, named))
+            return fd;
+        if (r != 0) ::unlink(tmp.c_str());
+        ::close(fd);
+    }
+    error = "cannot create a temporary file";
+    return -1;
+}
+
+// Removes the temporary files of `target` whose writers are gone: a writer holds the lock on its
+// file until it has renamed it, so a file whose lock can be taken at once is a leftover. Links
+// are never followed, and a name is removed only while it still names the locked file.
+void RemoveLeftovers(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.rfind('/');
+    const std::string prefix =
+        (slash == std::string::npos ? target : target.substr(slash + 1)) + std::string(kTempInfix);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const std::string path = folder + "/" + std::string(name);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {
+        }, named{};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            SameFile(opened, named))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error,
+                     const TAtomicWriteOptions& options) {
     TAtomicFileWriter writer;
-    if (!writer.Open(path, error)) return false;
+    if (!writer.Open(path, error, options)) return false;
     writer.Write(bytes);
     return writer.Commit(error);
 }
@@ -282,22 +418,23 @@ TAtomicFileWriter::~TAtomicFileWriter() {
 
 void TAtomicFileWriter::Discard() {
     if (fd_ < 0) return;
-    ::close(fd_);
     ::unlink(tmp_.c_str());
+    ::close(fd_);
     fd_ = -1;
 }
 
-bool TAtomicFileWriter::Open(const std::string& path, std::string& error) {
+bool TAtomicFileWriter::Open(const std::string& path, std::string& error,
+                             const TAtomicWriteOptions& options) {
     Discard();
     error_.clear();
     buffer_.clear();
+    path_ = path;
+    expected_ = options.Expected;
     if (!FollowLinks(path, target_, error)) return false;
-    tmp_ = target_ + ".wf-tmp-" + std::to_string(::getpid());
-    fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+    if (options.RemoveLeftovers) RemoveLeftovers(target_);
+    // The descriptor, and with it the lock, is kept until the rename is done.
+    fd_ = CreateTempFile(target_, tmp_, error);
+    if (fd_ < 0) return false;
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0) {
         // The new file takes the place of the old one: same owner, group and permissions (the
@@ -348,17 +485,32 @@ bool TAtomicFileWriter::Commit(std::string& error) {
     }
     Flush();
     if (error_.empty() && ::fsync(fd_) != 0) error_ = std::strerror(errno);
+    if (error_.empty() && expected_) {
+        // As late as it can be asked: whatever changed the file since it was read would be lost.
+        struct stat now {};
+        std::string bytesNow, readError;
+        if (::stat(target_.c_str(), &now) != 0 ||
+            TFileIdentity{static_cast<uint64_t>(now.st_dev), static_cast<uint64_t>(now.st_ino)} !=
+                expected_->Identity)
+            error_ = Format("%s was replaced on disk since it was read", path_);
+        else if (!ReadFileBytes(target_, bytesNow, readError) || bytesNow != expected_->Bytes)
+            error_ = Format("%s changed on disk since it was read", path_);
+    }
+    if (error_.empty() && ::rename(tmp_.c_str(), target_.c_str()) != 0)
+        error_ = std::strerror(errno);
     if (!error_.empty()) {
         error = error_;
         Discard();
         return false;
     }
-    const int fd = fd_;
+    ::close(fd_);
     fd_ = -1;
-    if (::close(fd) != 0 || ::rename(tmp_.c_str(), target_.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(tmp_.c_str());
-        return false;
+    // The rename lasts a crash only once the folder is written. It has happened either way, so a
+    // folder that cannot be synced (some file systems refuse) does not make the write fail.
+    const int dirFd = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return true;
 }

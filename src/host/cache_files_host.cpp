@@ -31,7 +31,7 @@ bool THostCacheFiles::WriteBytes(const std::string& fileName, const std::string&
                                  std::string& error) {
     std::error_code ec;
     fs::create_directories(fs::path(fileName).parent_path(), ec);
-    return WriteFileAtomic(fileName, bytes, error);
+    return WriteFileAtomic(fileName, bytes, error, {.RemoveLeftovers = true});
 }
 
 std::vector<std::string> THostCacheFiles::FolderEntries(const std::string& folder) {

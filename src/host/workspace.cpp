@@ -151,7 +151,8 @@ bool THostWorkspace::Close(const std::string& fileName) {
     return true;
 }
 
-bool THostWorkspace::Save(const std::string& fileName, std::string* error) {
+bool THostWorkspace::Save(const std::string& fileName, std::string* error,
+                          const TExpectedFile* expected) {
     size_t i = IndexOf(fileName);
     if (i == std::string::npos) {
         if (error) *error = Format("%s is not open", fileName);
@@ -190,7 +191,7 @@ bool THostWorkspace::Save(const std::string& fileName, std::string* error) {
                             writeError);
         return false;
     }
-    if (!WriteFileAtomic(buffer.FileName(), bytes, writeError)) {
+    if (!WriteFileAtomic(buffer.FileName(), bytes, writeError, {.Expected = expected})) {
         if (error) *error = Format("Cannot save %s: %s", buffer.FileName(), writeError);
         return false;
     }

@@ -17,6 +17,8 @@
 
 namespace wf {
 
+struct TExpectedFile;
+
 class THostWorkspace;
 
 // The options of a project file (".dpr", ".dpk"). Lists are ";"-separated as in the IDE.
@@ -99,8 +101,10 @@ public:
     THostEditBuffer* OpenText(const std::string& fileName, std::string text);
     // Closes a buffer; answers false when it is not open or a notifier cancelled.
     bool Close(const std::string& fileName);
-    // Writes the buffer back to its file atomically.
-    bool Save(const std::string& fileName, std::string* error = nullptr);
+    // Writes the buffer back to its file atomically; with `expected`, only over the file that
+    // was read (see TAtomicWriteOptions::Expected).
+    bool Save(const std::string& fileName, std::string* error = nullptr,
+              const TExpectedFile* expected = nullptr);
     // Saves the buffer under a new name: the module is renamed, then saved.
     bool SaveAs(const std::string& fileName, const std::string& newName,
                 std::string* error = nullptr);

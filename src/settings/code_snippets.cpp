@@ -203,7 +203,7 @@ std::string TCodeSnippetStore::SaveToString() const {
 
 bool TCodeSnippetStore::Save(const std::string& fileName, std::string& error) const {
     if (types_.empty()) return true;
-    return WriteFileAtomic(fileName, SaveToString(), error);
+    return WriteFileAtomic(fileName, SaveToString(), error, {.RemoveLeftovers = true});
 }
 
 // --- TCodeSnippetStores

@@ -65,9 +65,9 @@ size_t FindSeparator(std::string_view line, bool escaped) {
 }
 
 // Holds an exclusive lock on "<file>.lock" for as long as it lives.
-class TFileLock {
+class TSettingsFileLock {
 public:
-    explicit TFileLock(const std::string& fileName) {
+    explicit TSettingsFileLock(const std::string& fileName) {
         std::string lockName = fileName + ".lock";
         fd_ = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd_ < 0) {
@@ -82,14 +82,14 @@ public:
             return;
         }
     }
-    ~TFileLock() {
+    ~TSettingsFileLock() {
         if (fd_ >= 0) {
             ::flock(fd_, LOCK_UN);
             ::close(fd_);
         }
     }
-    TFileLock(const TFileLock&) = delete;
-    TFileLock& operator=(const TFileLock&) = delete;
+    TSettingsFileLock(const TSettingsFileLock&) = delete;
+    TSettingsFileLock& operator=(const TSettingsFileLock&) = delete;
     bool Locked() const { return fd_ >= 0; }
     const std::string& Error() const { return error_; }
 
@@ -372,7 +372,7 @@ bool TUtf8IniFile::Save(std::string& error) {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::path(fileName_).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    TFileLock lock(fileName_);
+    TSettingsFileLock lock(fileName_);
     if (!lock.Locked()) {
         error = Format("cannot lock %s: %s", fileName_, lock.Error());
         return false;
@@ -393,7 +393,7 @@ bool TUtf8IniFile::Save(std::string& error) {
         if (!BackUpBadFile(error)) return false;
         break;
     }
-    if (!WriteFileAtomic(fileName_, ToText(), error)) {
+    if (!WriteFileAtomic(fileName_, ToText(), error, {.RemoveLeftovers = true})) {
         error = Format("cannot write %s: %s", fileName_, error);
         return false;
     }

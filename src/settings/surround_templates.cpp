@@ -125,7 +125,7 @@ std::string TEmbraceSnippetsStore::SaveToString() const {
 }
 
 bool TEmbraceSnippetsStore::Save(const std::string& fileName, std::string& error) const {
-    return WriteFileAtomic(fileName, SaveToString(), error);
+    return WriteFileAtomic(fileName, SaveToString(), error, {.RemoveLeftovers = true});
 }
 
 std::string TEmbraceSnippetsStore::FileName(TSettingsFolders& folders) {

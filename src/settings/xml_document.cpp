@@ -191,7 +191,7 @@ std::string TXMLDocument::SaveToString() const {
 }
 
 bool TXMLDocument::SaveToFile(const std::string& fileName, std::string& error) const {
-    return WriteFileAtomic(fileName, SaveToString(), error);
+    return WriteFileAtomic(fileName, SaveToString(), error, {.RemoveLeftovers = true});
 }
 
 bool TXMLDocument::LoadFromString(const std::string& text, std::string& error,
