@@ -23,7 +23,7 @@ using namespace wf;
 namespace {
 
 struct TCounts {
-    int Files = 0, FilesSkipped = 0, Formatted = 0, Added = 0, Failed = 0;
+    int Files = 0, FilesSkipped = 0, Formatted = 0, Added = 0, Headless = 0, Failed = 0;
     std::map<std::string, int> Refused;
     std::string Log; // what the unit prints, in the order of the files
 
@@ -32,6 +32,7 @@ struct TCounts {
         FilesSkipped += o.FilesSkipped;
         Formatted += o.Formatted;
         Added += o.Added;
+        Headless += o.Headless;
         Failed += o.Failed;
         for (const auto& [reason, n] : o.Refused) Refused[reason] += n;
     }
@@ -110,8 +111,13 @@ void CheckFile(const std::string& path, TCounts& counts) {
             return;
         }
     }
-    // Adding a unit to the implementation clause (made when missing) keeps everything else.
+    // Adding a unit to the implementation clause (made when missing) keeps everything else. Text
+    // without a heading (an include file named .pas) is no unit, and adding is refused there.
     auto model = check::Parse(original, clean);
+    if (!model->HasHeading()) {
+        ++counts.Headless;
+        return;
+    }
     TStringList lines;
     lines.SetText(original);
     TStringsSynchronizer sync(lines);
@@ -164,6 +170,7 @@ int main(int argc, char** argv) {
     std::cout << "clauses formatted: " << counts.Formatted << "\n";
     check::PrintReasons(std::cout, "clauses refused", counts.Refused);
     std::cout << "units given a new unit: " << counts.Added << "\n";
+    std::cout << "files without a heading, given none: " << counts.Headless << "\n";
     std::cout << "failed: " << counts.Failed << "\n";
     return counts.Failed ? 1 : 0;
 }
