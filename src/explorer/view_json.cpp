@@ -96,9 +96,12 @@ void WriteNode(TJsonStream& json, const TExplorerNode& root, const TExplorerNode
         json.BeginObject();
         const nlohmann::ordered_json fields = NodeFields(node, selected);
         for (const auto& [key, value] : fields.items()) json.Field(key, value);
+        // The levels NodeJson keeps, so that both forms stay one document.
+        const bool last = open.size() + 1 >= static_cast<size_t>(kTreeLevelsInJson);
+        if (last && !node.Children.empty()) json.Field("deeperLevelsLeftOut", true);
         json.Key("children");
         json.BeginArray();
-        open.emplace_back(&node, 0);
+        open.emplace_back(&node, last ? node.Children.size() : 0);
     };
     begin(root);
     while (!open.empty()) {
@@ -120,10 +123,14 @@ const char* ModeName(const TExplorerModel& model) {
 
 } // namespace
 
-nlohmann::ordered_json NodeJson(const TExplorerNode& node, const TExplorerNode* selected) {
+nlohmann::ordered_json NodeJson(const TExplorerNode& node, const TExplorerNode* selected,
+                                int levels) {
     nlohmann::ordered_json j = NodeFields(node, selected);
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
-    for (const auto& c : node.Children) children.push_back(NodeJson(*c, selected));
+    if (levels > 1)
+        for (const auto& c : node.Children) children.push_back(NodeJson(*c, selected, levels - 1));
+    else if (!node.Children.empty())
+        j["deeperLevelsLeftOut"] = true;
     j["children"] = std::move(children);
     return j;
 }

@@ -11,7 +11,12 @@ class TExplorerModel;
 struct TExplorerNode;
 struct TExplorerRow;
 
-nlohmann::ordered_json NodeJson(const TExplorerNode& node, const TExplorerNode* selected);
+// Editors decode JSON with a nesting limit (Neovim's is 1,000 levels), and a tree as deep as the
+// inheritance chain of a generated unit would exhaust the stack before: a node has its children
+// down to `levels` levels (itself counted), and one whose children are left out says so.
+inline constexpr int kTreeLevelsInJson = 200;
+nlohmann::ordered_json NodeJson(const TExplorerNode& node, const TExplorerNode* selected,
+                                int levels = kTreeLevelsInJson);
 nlohmann::ordered_json RowJson(const TExplorerRow& row);
 // { "mode", "tree", "selectedNode", "members": { "node", "rows", "selectedRow" } }
 nlohmann::ordered_json ExplorerJson(const TExplorerModel& model);

@@ -121,6 +121,21 @@ TEST(ExplorerTree, InheritanceChainsAsDeepAsTheUnit) {
     });
     EXPECT_EQ(depth, n);
     EXPECT_EQ(f.explorer->Tree().Roots().size(), 3u); // T0, Module, Module Search
+    // As JSON (the language server's view, `explore --json`) the chain stops at a depth that
+    // editors decode, and says so; both forms remain one document.
+    const nlohmann::ordered_json whole = ExplorerJson(*f.explorer);
+    const nlohmann::ordered_json* node = &whole["tree"][0];
+    int levels = 1;
+    while (!(*node)["children"].empty()) {
+        node = &(*node)["children"][0];
+        ++levels;
+    }
+    EXPECT_EQ(levels, kTreeLevelsInJson);
+    EXPECT_EQ((*node)["text"], "T" + std::to_string(kTreeLevelsInJson - 1));
+    EXPECT_EQ((*node)["deeperLevelsLeftOut"], true);
+    std::ostringstream streamed;
+    WriteExplorerJson(streamed, *f.explorer, nlohmann::ordered_json::object());
+    EXPECT_EQ(streamed.str(), whole.dump(2));
 }
 
 TEST(ExplorerTree, ExpansionSelectionAndTopItemSurviveAReparse) {
