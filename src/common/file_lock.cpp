@@ -9,6 +9,11 @@
 
 namespace wf {
 
+bool LockingUnsupported(int error) {
+    // Network and user-space file systems that cannot lock, or (NFS) only files open for writing.
+    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
+}
+
 TFileLock::TFileLock(const std::string& path) {
     // Each round follows one replacement by another writer; a path that keeps being replaced
     // faster than it can be locked is reported rather than waited on for ever.
@@ -20,7 +25,12 @@ TFileLock::TFileLock(const std::string& path) {
             return;
         }
         struct stat locked {};
-        if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+        if (::fstat(fd, &locked) != 0) {
+            error_ = std::strerror(errno);
+            ::close(fd);
+            return;
+        }
+        if (!S_ISREG(locked.st_mode)) {
             error_ = S_ISDIR(locked.st_mode) ? std::strerror(EISDIR)
                                              : NotRegularFileError(locked.st_mode);
             ::close(fd);
@@ -29,7 +39,7 @@ TFileLock::TFileLock(const std::string& path) {
         int r;
         while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
-        if (r != 0) {
+        if (r != 0 && !LockingUnsupported(errno)) {
             error_ = std::string("cannot lock: ") + std::strerror(errno);
             ::close(fd);
             return;

@@ -8,11 +8,16 @@
 
 namespace wf {
 
+// Whether flock failed with `error` because the file system cannot lock, not because of the file.
+bool LockingUnsupported(int error);
+
 class TFileLock {
 public:
     // Waits for the lock. A writer that replaced the file meanwhile leaves the lock on the old
     // file, so the lock is taken again until the path still names the locked file. Only regular
-    // files are locked; anything else is refused without being waited for.
+    // files are locked; anything else is refused without being waited for. Where the file
+    // system cannot lock (some network mounts), the file is taken unlocked: the check before the
+    // rename (`TExpectedFile`) still refuses to write over a file that changed.
     explicit TFileLock(const std::string& path);
     ~TFileLock();
     TFileLock(const TFileLock&) = delete;

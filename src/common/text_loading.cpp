@@ -1,5 +1,6 @@
 #include "common/text_loading.h"
 
+#include "common/file_lock.h"
 #include "common/format.h"
 #include "common/utf8.h"
 
@@ -48,6 +49,7 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian, std::string& lossR
         return bigEndian ? (a << 8 | b) : (b << 8 | a);
     };
     int line = 1;
+    char32_t prev = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         char32_t u = unit(i);
         if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
@@ -58,7 +60,9 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian, std::string& lossR
                 continue;
             }
         }
-        if (u == '\n') ++line;
+        // Lines end in CR LF, LF or CR alone, as everywhere else.
+        if (u == '\r' || (u == '\n' && prev != '\r')) ++line;
+        prev = u;
         if (u >= 0xD800 && u <= 0xDFFF) {
             if (lossReason.empty())
                 lossReason = Format("line %d holds a lone UTF-16 surrogate (0x%04X)", line,
@@ -356,6 +360,9 @@ int CreateTempFile(const std::string& target, std::string& tmp, std::string& err
         int r;
         while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
+        // A file system that cannot lock leaves the file unlocked, which only keeps cleanups
+        // from telling it from a leftover: they take no file whose lock they cannot take.
+        if (r != 0 && LockingUnsupported(errno)) return fd;
         // A cleanup that came between creating and locking may have removed the name.
         struct stat opened {
         }, named{};
@@ -439,12 +446,14 @@ bool TAtomicFileWriter::Open(const std::string& path, std::string& error,
     if (::stat(target_.c_str(), &st) == 0) {
         // The new file takes the place of the old one: same owner, group and permissions (the
         // mode after the owner, since changing the owner clears set-user-ID bits).
+        std::string failure;
         if (::fchown(fd_, st.st_uid, st.st_gid) != 0)
-            error =
+            failure =
                 Format("cannot keep the owner and group of %s (%s)", target_, std::strerror(errno));
         else if (::fchmod(fd_, st.st_mode & 07777) != 0)
-            error = std::strerror(errno);
-        if (!error.empty()) {
+            failure = std::strerror(errno);
+        if (!failure.empty()) {
+            error = failure;
             Discard();
             return false;
         }

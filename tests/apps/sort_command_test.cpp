@@ -26,7 +26,7 @@ TRun RunCommand(const std::string& command, const fs::path& file, const std::str
         },
         {command, file.string(), "--option=ClassIntfSortMode=moVisibilityKind",
          "--option=ClassImplSortMode=moCode", "--option=SortInRegions=False",
-         "--option=SortingHints=[" + hints + "]"});
+         "--option=RegionPosition=rspRegionsTop", "--option=SortingHints=[" + hints + "]"});
 }
 
 std::string UnitWith(const std::string& types) {
@@ -74,6 +74,14 @@ TEST(SortCommands, SortAndCheckAgreeOnScopeAndRefusals) {
          "    procedure A;\r\n    {$ENDREGION}\r\n  end;\r\n",
          kSortIncomplete, "",
          "the members inside the region at line 8 keep their order while SortInRegions is off"},
+        {"a region that sorts as it stands", "shShowHints",
+         "  TFoo = class\r\n  public\r\n    {$REGION 'r'}\r\n    procedure A;\r\n"
+         "    procedure B;\r\n    {$ENDREGION}\r\n    procedure D;\r\n    procedure C;\r\n"
+         "  end;\r\n",
+         0,
+         "  TFoo = class\r\n  public\r\n    {$REGION 'r'}\r\n    procedure A;\r\n"
+         "    procedure B;\r\n    {$ENDREGION}\r\n\r\n    procedure C;\r\n    procedure D;\r\n"
+         "  end;\r\n"},
         {"a sorted class with a stray comment is left alone", "shShowHints",
          "  TFoo = class\r\n  public\r\n    procedure A;\r\n    procedure B;\r\n    // end\r\n"
          "  end;\r\n",

@@ -9,6 +9,7 @@
 #include "editing/pascal/sorting/sorting_hints.h"
 #include "editing/pascal/sorting/sorting_messages.h"
 #include "editing/sync/edit_synchronizer.h"
+#include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 #include "engine/model/source_region.h"
 #include "engine/model/type_items.h"
@@ -37,12 +38,10 @@ void SortOne(const TCodeItem& item, std::vector<TSortRefusal>& refusals, F&& sor
 }
 
 // A region of the class body whose members the sort copies as they stand (it sorts inside a
-// region only with SortInRegions, and never inside one that holds regions): such a class stays
-// unsorted whatever the sort does, so it is refused with the region as the reason.
-std::string RegionThatKeepsOrder(const TCodeItem& item, const TPascalSortingOptions& options) {
-    const auto& cls = static_cast<const TClassItem&>(item);
+// region only with SortInRegions, and never inside one that holds regions); -1 when there is none.
+int RegionKeptAsItStands(const TClassItem& cls, const TPascalSortingOptions& options) {
     const TModuleItem* module = cls.Module();
-    if (!module) return {};
+    if (!module) return -1;
     const int first = cls.HeaderEndLine() + 1, last = cls.EndLine() - 1;
     const std::vector<TCodeItem*> members = SortableMembers(cls);
     std::vector<const TSourceRegion*> pending;
@@ -58,15 +57,56 @@ std::string RegionThatKeepsOrder(const TCodeItem& item, const TPascalSortingOpti
             continue;
         }
         if (options.SortInRegions() && region->ChildCount() == 0) continue;
-        const bool holdsMembers = std::any_of(members.begin(), members.end(), [&](TCodeItem* m) {
-            return m->LineNr() > region->StartLine() && m->LineNr() < region->EndLine();
-        });
-        if (holdsMembers)
-            return Format(options.SortInRegions() ? sortmsg::kNestedRegionKeepsOrder
-                                                  : sortmsg::kRegionKeepsOrder,
-                          cls.Name(), region->StartLine() + 1);
+        if (std::any_of(members.begin(), members.end(), [&](TCodeItem* m) {
+                return m->LineNr() > region->StartLine() && m->LineNr() < region->EndLine();
+            }))
+            return region->StartLine();
     }
-    return {};
+    return -1;
+}
+
+// Whether sorting the class leaves it sorted, tried on a copy of the text and read again. Where
+// a region is copied as it stands, that depends on what it holds and where it goes.
+bool SortLeavesSorted(const std::string& text, const TClassItem& cls,
+                      const TPascalSortingOptions& options) {
+    auto classAt = [&](TModuleItem& module) -> TCodeItem* {
+        for (TCodeItem* c : TSortingHintsExtractor::ClassLikeTypes(module))
+            if (c->LineNr() == cls.LineNr() && SameText(c->Name(), cls.Name())) return c;
+        return nullptr;
+    };
+    TDelphiModuleExplorer explorer;
+    explorer.Explore(nullptr, false, text);
+    std::unique_ptr<TModuleItem> module = explorer.TakeModule();
+    TCodeItem* copy = classAt(*module);
+    if (!copy) return true; // the sort itself answers for what it cannot find
+    TStringList lines;
+    lines.SetText(text);
+    TStringsSynchronizer synchronizer(lines);
+    TPascalModuleEditor editor(module.get(), synchronizer);
+    editor.SetSortingOptions(&options);
+    try {
+        TEditCommand command(editor);
+        editor.DefaultSort(*copy);
+    } catch (const std::exception&) {
+        return true; // refused: the sort gives its own reason
+    }
+    TDelphiModuleExplorer sortedExplorer;
+    sortedExplorer.Explore(nullptr, false, lines.Text());
+    std::unique_ptr<TModuleItem> sorted = sortedExplorer.TakeModule();
+    TCodeItem* result = classAt(*sorted);
+    return !result || TSortingHintsExtractor(options).IsSorted(*result);
+}
+
+// Why a class would stay unsorted after a sort that copies one of its regions, or nothing.
+std::string RegionRefusal(const TCodeItem& item, const TPascalModuleEditor& editor) {
+    const auto& cls = static_cast<const TClassItem&>(item);
+    const TPascalSortingOptions& options = editor.SortingOptions();
+    const int region = RegionKeptAsItStands(cls, options);
+    if (region < 0 || !editor.Lines() || SortLeavesSorted(editor.Lines()->Text(), cls, options))
+        return {};
+    return Format(options.SortInRegions() ? sortmsg::kNestedRegionKeepsOrder
+                                          : sortmsg::kRegionKeepsOrder,
+                  cls.Name(), region + 1);
 }
 
 } // namespace
@@ -89,7 +129,7 @@ std::vector<TSortRefusal> SortUnsortedClasses(TModuleItem& module, TPascalModule
         for (TCodeItem* cls : classes) {
             if (!extractor.ShouldCheck(*cls, true) || extractor.IsSorted(*cls)) continue;
             SortOne(*cls, refusals, [&] {
-                std::string keepsOrder = RegionThatKeepsOrder(*cls, options);
+                std::string keepsOrder = RegionRefusal(*cls, editor);
                 if (!keepsOrder.empty()) throw EVlmToolsException(keepsOrder);
                 editor.DefaultSort(*cls);
             });
