@@ -174,9 +174,15 @@ void THostEditBuffer::SetTopView(int index) {
 
 void THostEditBuffer::ApplyWrite(std::string newText, std::vector<TTextChange> changes) {
     text_ = std::move(newText);
-    undo_.push_back(std::move(changes));
+    KeepUndo(std::move(changes));
     modified_ = true;
     workspace_.BufferModified(*this);
+}
+
+void THostEditBuffer::KeepUndo(std::vector<TTextChange> changes) {
+    undo_.push_back(std::move(changes));
+    if (undo_.size() > undoDepth_)
+        undo_.erase(undo_.begin(), undo_.begin() + static_cast<long>(undo_.size() - undoDepth_));
 }
 
 const std::vector<TTextChange>& THostEditBuffer::LastChanges() const {
@@ -209,7 +215,7 @@ void THostEditBuffer::ReplaceRange(size_t offset, size_t length, std::string_vie
     TTextChange change{static_cast<int64_t>(offset), text_.substr(offset, length),
                        std::string(text)};
     text_.replace(offset, length, text);
-    undo_.push_back({std::move(change)});
+    KeepUndo({std::move(change)});
     modified_ = true;
     workspace_.BufferModified(*this);
 }

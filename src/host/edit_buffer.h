@@ -6,6 +6,8 @@
 #include "ide/edit_buffer.h"
 #include "ide/notifiers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +76,9 @@ public:
     // Takes back the last writer's changes; answers false when there is nothing to undo.
     bool Undo();
     int UndoCount() const { return static_cast<int>(undo_.size()); }
+    // Keeps at most `depth` changes to undo (at least the last one, which LastChanges answers):
+    // a buffer that mirrors an editor's text needs none of its typing.
+    void SetUndoDepth(size_t depth) { undoDepth_ = std::max<size_t>(depth, 1); }
     const std::vector<TTextChange>& LastChanges() const;
     // Replaces the whole text as one undoable change (reloading a file rewritten on disk).
     void ReplaceText(const std::string& text);
@@ -91,6 +96,8 @@ public:
     void ApplyWrite(std::string newText, std::vector<TTextChange> changes);
 
 private:
+    void KeepUndo(std::vector<TTextChange> changes);
+
     THostWorkspace& workspace_;
     std::string fileName_;
     std::string text_;
@@ -103,6 +110,7 @@ private:
     int topView_ = 0;
     TNotifierList<IEditorNotifier> notifiers_;
     std::vector<std::vector<TTextChange>> undo_;
+    size_t undoDepth_ = SIZE_MAX;
 };
 
 } // namespace wf

@@ -135,6 +135,8 @@ bool TEventLoop::RunUntil(const std::function<bool()>& done, std::chrono::millis
             if (!posted_.empty()) continue;
         }
         idleWantsMore = RunIdleHandlers();
+        // An idle handler may have done what was waited for, without posting anything.
+        if (done && done()) break;
         if (TClock::now() >= limit) break;
         if (!idleWantsMore) WaitForWork(limit);
     }

@@ -113,8 +113,10 @@ TTextDocument& TDocumentStore::Open(const std::string& uri, std::string text, in
         return copy;
     };
     // The buffer announces the file to the cache, which adds its module.
-    if (!host_.OpenText(fileName, withRoom(text)))
-        throw std::runtime_error("the host refused to open " + fileName);
+    THostEditBuffer* buffer = host_.OpenText(fileName, withRoom(text));
+    if (!buffer) throw std::runtime_error("the host refused to open " + fileName);
+    // The client keeps the undo of its typing; the server's command undo is its own.
+    buffer->SetUndoDepth(1);
     TOpenDocument& entry = documents_[uri];
     entry.FileName = fileName;
     entry.Doc = std::make_unique<TTextDocument>(uri, withRoom(text), version);

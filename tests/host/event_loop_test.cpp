@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace wf {
@@ -52,6 +54,35 @@ TEST(EventLoop, IdleHandlersRunWhenNothingIsWaiting) {
     loop.RemoveIdleHandler(idle);
     loop.ProcessPending();
     EXPECT_EQ(idleRuns, 3);
+}
+
+// The wait ends with the idle run that met the condition; before, the loop slept on until the
+// limit (or, here, until the watchdog gave up and told it to quit).
+TEST(EventLoop, AConditionMetByAnIdleHandlerEndsTheWait) {
+    TEventLoop loop;
+    bool met = false;
+    loop.AddIdleHandler([&] {
+        met = true;
+        return false; // wants no more runs: the loop would sleep
+    });
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false, watchdogFired = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, 10s, [&] { return done; })) {
+            watchdogFired = true;
+            loop.Quit();
+        }
+    });
+    EXPECT_TRUE(loop.RunUntil([&] { return met; }, 1h));
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(watchdogFired);
 }
 
 TEST(EventLoop, QuitFromAnotherThreadEndsRun) {

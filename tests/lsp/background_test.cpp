@@ -1,6 +1,8 @@
 // The server with its module cache at work: typing goes to the cache without a parse, the
 // refresh thread parses in the background, requests read the model of the current text, the
 // workspace is scanned for workspace/symbol, and Run serves a stream from its reader thread.
+#include "host/edit_buffer.h"
+#include "host/workspace.h"
 #include "lsp/language_server.h"
 #include "lsp/message_framing.h"
 #include "settings/rook_options.h"
@@ -80,6 +82,11 @@ TEST_F(BackgroundTest, TypingReachesTheModelThroughTheBackgroundParse) {
     for (size_t i = 0; i < typed.size(); ++i)
         server.Handle(Insert(uri, ++version, 6, int(i), typed.substr(i, 1)), out);
     EXPECT_FALSE(server.Store().ModelIsCurrent(server.Store().Get(uri)));
+    // The server's mirror of the text keeps no undo of the client's typing, which would grow for
+    // as long as the document stays open.
+    THostEditBuffer* mirror = server.Store().Host().FindBuffer("/mem/Shapes.pas");
+    ASSERT_TRUE(mirror);
+    EXPECT_EQ(mirror->UndoCount(), 1);
 
     // Once the client is quiet the refresh thread parses, and the diagnostics of the last
     // version go out without a request asking for them.

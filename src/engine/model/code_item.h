@@ -329,6 +329,12 @@ private:
 // Writes the basic property forms used by WriteProperties.
 std::string BoolText(bool b);
 
+// Source order of items: by line, then by the column where they start.
+inline bool ByPosition(const TCodeItem* a, const TCodeItem* b) {
+    if (a->LineNr() != b->LineNr()) return a->LineNr() < b->LineNr();
+    return a->ItemStartPos() < b->ItemStartPos();
+}
+
 // An item made by other tools.
 class TCustomCodeItem : public TCodeItem {
 public:

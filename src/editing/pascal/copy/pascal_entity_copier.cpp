@@ -23,11 +23,6 @@ constexpr const char* kSignatures[] = {"//VlmWIN:CLASSCOPY",     "//VlmWIN:MEMBE
                                        "//VlmWIN:NAMESPACECOPY", "//VlmWIN:ENUMCOPY"};
 constexpr const char* kCopyClassName = "_Vlm_Copy_Class_";
 
-bool ByPosition(const TCodeItem* a, const TCodeItem* b) {
-    return a->LineNr() != b->LineNr() ? a->LineNr() < b->LineNr()
-                                      : a->ItemStartPos() < b->ItemStartPos();
-}
-
 bool IsClassMember(const TCodeItem& item) {
     const TCodeItem* parent = item.Parent();
     return parent && InKinds(kTypeKinds, parent->Kind());

@@ -43,10 +43,7 @@ std::vector<TCodeItem*> ItemsByPosition(const TCodeItem& parent) {
     parent.ForEachChild([&](TCodeItem* c) {
         if (c->LineNr() >= 0) items.push_back(c);
     });
-    std::stable_sort(items.begin(), items.end(), [](const TCodeItem* a, const TCodeItem* b) {
-        if (a->LineNr() != b->LineNr()) return a->LineNr() < b->LineNr();
-        return a->ItemStartPos() < b->ItemStartPos();
-    });
+    std::stable_sort(items.begin(), items.end(), ByPosition);
     return items;
 }
 

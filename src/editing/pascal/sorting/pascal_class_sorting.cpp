@@ -22,11 +22,6 @@ ENothingToArrange::ENothingToArrange() : EVlmToolsException(sortmsg::kNothingToA
 
 namespace {
 
-bool ByPosition(const TCodeItem* a, const TCodeItem* b) {
-    if (a->LineNr() != b->LineNr()) return a->LineNr() < b->LineNr();
-    return a->ItemStartPos() < b->ItemStartPos();
-}
-
 bool IsBlankText(const std::string& line) {
     return std::all_of(line.begin(), line.end(), [](unsigned char c) { return c <= ' '; });
 }
