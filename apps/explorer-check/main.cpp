@@ -10,8 +10,8 @@
 #include "engine/model/type_items.h"
 #include "explorer/class_tree_builder.h"
 #include "explorer/explorer_model.h"
+#include "host/environment.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <map>
 
@@ -127,7 +127,7 @@ void CheckUnit(const std::string& path, TCounts& n) {
 int main(int argc, char** argv) {
     TCounts n;
     // Three examples a reason, or every failure with EXPLORER_CHECK_ALL set.
-    const bool all = std::getenv("EXPLORER_CHECK_ALL") != nullptr;
+    const bool all = EnvironmentVariable("EXPLORER_CHECK_ALL").has_value();
     if (!check::CheckUnitsInOrder<TCounts>(
             argc, argv, "explorer-check",
             [](const std::string& path, size_t) {

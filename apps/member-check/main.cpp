@@ -13,12 +13,13 @@
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
 #include "engine/model/type_items.h"
+#include "host/environment.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 
 using namespace wf;
 
@@ -154,8 +155,8 @@ void CheckFile(const std::string& path, TCounts& counts) {
     bool clean = false;
     auto after = check::Parse(lines.Text(), clean);
     auto fail = [&](const std::string& why) {
-        if (const char* keep = std::getenv("MEMBER_CHECK_KEEP"))
-            check::WriteText(keep, lines.Text());
+        if (const std::optional<std::string> keep = EnvironmentVariable("MEMBER_CHECK_KEEP"))
+            check::WriteText(*keep, lines.Text());
         ++counts.Failed;
         counts.Log += "FAILED " + path + ": " + why + "\n";
     };

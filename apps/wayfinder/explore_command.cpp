@@ -6,6 +6,7 @@
 #include "explorer/explorer_model.h"
 #include "explorer/explorer_options.h"
 #include "explorer/view_json.h"
+#include "host/environment.h"
 #include "host/host_platform.h"
 #include "parsed_file.h"
 #include "settings/settings_store.h"
@@ -206,8 +207,7 @@ void AddExploreCommand(CLI::App& app, int& exitCode) {
         RegisterSearchBarOptions(store, search);
         store.Load();
         LoadExplorerFormState(store.Config(), state);
-        const char* noColor = std::getenv("NO_COLOR");
-        args->Color = isatty(STDOUT_FILENO) && !(noColor && *noColor);
+        args->Color = isatty(STDOUT_FILENO) && !EnvironmentSwitch("NO_COLOR");
         exitCode = ExploreFile(*args, options, state, search, std::cout, std::cerr);
     });
 }

@@ -9,4 +9,9 @@ std::optional<std::string> EnvironmentVariable(const std::string& name) {
     return std::nullopt;
 }
 
+bool EnvironmentSwitch(const std::string& name) {
+    const std::optional<std::string> value = EnvironmentVariable(name);
+    return value && !value->empty();
+}
+
 } // namespace wf
