@@ -1,2 +1,2 @@
 add_executable(cache_bench ${CMAKE_CURRENT_LIST_DIR}/cache_bench.cpp)
-target_link_libraries(cache_bench PRIVATE wf_host_cache)
+target_link_libraries(cache_bench PRIVATE wf_host)

@@ -42,13 +42,8 @@ std::vector<std::string> THostCacheFiles::FolderEntries(const std::string& folde
     return names;
 }
 
-std::vector<std::string> THostCacheFiles::FilesBelow(const std::string& folder) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file()) files.push_back(it->path().string());
-    return files;
+TFolderFiles THostCacheFiles::FilesBelow(const std::string& folder) {
+    return wf::FilesBelow(folder, [](const std::string&) { return true; });
 }
 
 std::string THostCacheFiles::WorkingFolder() {

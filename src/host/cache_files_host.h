@@ -14,7 +14,7 @@ public:
     bool WriteBytes(const std::string& fileName, const std::string& bytes,
                     std::string& error) override;
     std::vector<std::string> FolderEntries(const std::string& folder) override;
-    std::vector<std::string> FilesBelow(const std::string& folder) override;
+    TFolderFiles FilesBelow(const std::string& folder) override;
     std::string WorkingFolder() override;
 };
 

@@ -192,7 +192,7 @@ bool TDocumentStore::WatchedFileChanged(const std::string& fileName, int type) {
 std::vector<TModuleInfo*> TDocumentStore::AddWorkspaceFiles() {
     std::vector<TModuleInfo*> modules;
     for (const std::string& folder : folders_)
-        for (const std::string& file : ListSourceFiles(folder, kUnitExtensions))
+        for (const std::string& file : ListSourceFiles(folder, kUnitExtensions).Files)
             if (TModuleInfo* module = Cache().GetModule(file)) modules.push_back(module);
     return modules;
 }

@@ -4,6 +4,8 @@
 // that the engine itself touches no file; the host implements it (host/cache_files_host.h) and
 // tests may give their own. Unlike ICachePlatform, any thread may call it: the refresh thread
 // reads sources.
+#include "common/folder_files.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,8 +26,9 @@ public:
                             std::string& error) = 0;
     // The names of a folder's entries; none when it cannot be read.
     virtual std::vector<std::string> FolderEntries(const std::string& folder) = 0;
-    // The paths of the regular files below a folder, at any depth; none when it cannot be read.
-    virtual std::vector<std::string> FilesBelow(const std::string& folder) = 0;
+    // The regular files below a folder, at any depth, walked as common's FilesBelow walks: the
+    // folders that could not be read are named in its errors.
+    virtual TFolderFiles FilesBelow(const std::string& folder) = 0;
     // The process's working folder, against which relative paths resolve.
     virtual std::string WorkingFolder() = 0;
 };

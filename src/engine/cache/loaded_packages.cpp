@@ -17,11 +17,14 @@ namespace wf {
 std::vector<TPackageType> TFolderPackageTypeProvider::Types() {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
-    for (const std::string& folder : folders_)
-        for (std::string& file : files_.FilesBelow(folder)) {
+    for (const std::string& folder : folders_) {
+        TFolderFiles below = files_.FilesBelow(folder);
+        for (std::string& file : below.Files) {
             std::string ext = LowerCase(fs::path(file).extension().string());
             if (ext == ".pas" || ext == ".pp") files.push_back(std::move(file));
         }
+        for (std::string& error : below.Errors) errors_.push_back(std::move(error));
+    }
     std::sort(files.begin(), files.end());
     std::vector<TPackageType> types;
     for (const std::string& file : files) {
@@ -53,6 +56,8 @@ const std::vector<TPackageType>& TLoadedPackagesTypeInfo::Types(ICachePlatform& 
             throw;
         }
         platform.SetBusyCursor(false);
+        if (provider_)
+            for (const std::string& error : provider_->TakeErrors()) platform.ShowMessage(error);
     }
     return types_;
 }

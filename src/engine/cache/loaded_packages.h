@@ -26,6 +26,8 @@ class IPackageTypeProvider {
 public:
     virtual ~IPackageTypeProvider() = default;
     virtual std::vector<TPackageType> Types() = 0;
+    // What went wrong while listing the types (a folder that could not be read), once each.
+    virtual std::vector<std::string> TakeErrors() { return {}; }
 };
 
 // No packages: the default when the user configured no package folders.
@@ -41,10 +43,12 @@ public:
     TFolderPackageTypeProvider(ICacheFiles& files, std::vector<std::string> folders)
         : files_(files), folders_(std::move(folders)) {}
     std::vector<TPackageType> Types() override;
+    std::vector<std::string> TakeErrors() override { return std::move(errors_); }
 
 private:
     ICacheFiles& files_;
     std::vector<std::string> folders_;
+    std::vector<std::string> errors_;
 };
 
 inline constexpr const char* kIllegalPackageModuleMessage =

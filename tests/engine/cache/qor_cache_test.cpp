@@ -5,6 +5,9 @@
 #include "common/exceptions.h"
 #include "engine/cache/code_item_model.h"
 
+#include <filesystem>
+#include <unistd.h>
+
 namespace wf::test {
 namespace {
 
@@ -313,6 +316,27 @@ TEST_F(QorCacheTest, PackageTypesAnswerWhatNoModuleKnows) {
         EXPECT_STREQ(e.what(),
                      "Trapped illegal module name not a unit in package module for type TBad");
     }
+}
+
+TEST_F(QorCacheTest, PackageFoldersThatCannotBeReadAreReported) {
+    dir.Write("pkg/Vcl.Controls.pas", UnitText("Vcl.Controls", "  TControl = class end;\n"));
+    dir.Write("shut/Vcl.Forms.pas", UnitText("Vcl.Forms", "  TForm = class end;\n"));
+    const bool root = ::geteuid() == 0; // root reads every folder
+    if (!root) std::filesystem::permissions(dir.File("shut"), std::filesystem::perms::none);
+    platform.options.UsePackageInfo = true;
+    Make();
+    cache->SetPackageTypeProvider(std::make_shared<TFolderPackageTypeProvider>(
+        platform.files,
+        std::vector<std::string>{dir.File("pkg"), dir.File("missing"), dir.File("shut")}));
+    const std::vector<std::string> readable =
+        root ? std::vector<std::string>{"TControl", "TForm"} : std::vector<std::string>{"TControl"};
+    EXPECT_EQ(cache->ListTypes(lanPascal, Kinds(ckClass)), readable);
+    if (!root) std::filesystem::permissions(dir.File("shut"), std::filesystem::perms::owner_all);
+    std::vector<std::string> expected = {"cannot read folder " + dir.File("missing") + ": "};
+    if (!root) expected.push_back("cannot read folder " + dir.File("shut") + ": ");
+    ASSERT_EQ(platform.messages.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(platform.messages[i].rfind(expected[i], 0), 0u) << platform.messages[i];
 }
 
 } // namespace
