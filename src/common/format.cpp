@@ -1,6 +1,7 @@
 #include "common/format.h"
 
 #include <fmt/args.h>
+#include <fmt/format.h>
 #include <fmt/printf.h>
 
 namespace wf {
@@ -23,6 +24,10 @@ std::string FormatArgs(std::string_view fmtText, const TFormatArg* args, size_t 
         }
     }
     return fmt::vsprintf(fmt::string_view(fmtText.data(), fmtText.size()), store);
+}
+
+std::string ShortestText(double v) {
+    return fmt::format("{}", v);
 }
 
 } // namespace wf

@@ -61,4 +61,7 @@ template <typename... Args> std::string Format(std::string_view fmtText, const A
     }
 }
 
+// The shortest text that reads back as the same double ("0.1", "100", "1e+16").
+std::string ShortestText(double v);
+
 } // namespace wf

@@ -1,9 +1,9 @@
 #include "settings/persistent.h"
 
+#include "common/format.h"
 #include "common/utf8.h"
 
 #include <cmath>
-#include <fmt/format.h>
 
 namespace wf {
 
@@ -41,7 +41,7 @@ bool TPropCodec<bool>::FromText(std::string_view s, bool& v) {
 }
 
 std::string TPropCodec<double>::ToText(double v) {
-    return fmt::format("{}", v);
+    return ShortestText(v);
 }
 
 bool TPropCodec<double>::FromText(std::string_view s, double& v) {

@@ -20,5 +20,17 @@ TEST(FormatTest, ArgumentsKeepTheirTypes) {
     EXPECT_EQ(Format("%s", static_cast<const char*>(nullptr)), "(null)");
 }
 
+TEST(FormatTest, ShortestTextReadsBackAsTheSameDouble) {
+    const std::pair<double, const char*> cases[] = {{0.1, "0.1"},
+                                                    {100.0, "100"},
+                                                    {-2.5, "-2.5"},
+                                                    {1e16, "1e+16"},
+                                                    {1.0 / 3, "0.3333333333333333"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(ShortestText(value), text);
+        EXPECT_EQ(std::stod(ShortestText(value)), value);
+    }
+}
+
 } // namespace
 } // namespace wf
