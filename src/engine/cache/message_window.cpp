@@ -8,11 +8,11 @@ TCacheMessageWindow::TCacheMessageWindow(ICacheEventQueue& queue, THandler handl
     target_->Handler = std::move(handler);
 }
 
-void TCacheMessageWindow::Post(int message, int64_t wParam, int64_t lParam) {
+void TCacheMessageWindow::Post(int message, int32_t moduleKey, bool cleared) {
     std::lock_guard lock(target_->Mutex);
     if (!target_->Queue) return;
     std::weak_ptr<TTarget> weak = target_;
-    target_->Queue->Post([weak, message, wParam, lParam] {
+    target_->Queue->Post([weak, message, moduleKey, cleared] {
         auto target = weak.lock();
         if (!target) return;
         THandler handler;
@@ -21,7 +21,7 @@ void TCacheMessageWindow::Post(int message, int64_t wParam, int64_t lParam) {
             if (!target->Queue) return;
             handler = target->Handler;
         }
-        handler(message, wParam, lParam);
+        handler(message, moduleKey, cleared);
     });
 }
 

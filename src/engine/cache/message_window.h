@@ -14,18 +14,18 @@ namespace wf {
 
 // Message numbers, as the refresh thread and the cache exchange them.
 inline constexpr int kMsgSchedule = 1024;      // queue stale modules
-inline constexpr int kMsgModuleChanged = 1025; // wParam: module key
-inline constexpr int kMsgListChanged = 1026;   // wParam: cleared flag, lParam: module key
-inline constexpr int kMsgParsed = 1027;        // wParam: module key
+inline constexpr int kMsgModuleChanged = 1025; // the module key
+inline constexpr int kMsgListChanged = 1026;   // the module key, or cleared for the whole list
+inline constexpr int kMsgParsed = 1027;        // the module key
 
 class TCacheMessageWindow {
 public:
-    using THandler = std::function<void(int message, int64_t wParam, int64_t lParam)>;
+    using THandler = std::function<void(int message, int32_t moduleKey, bool cleared)>;
 
     TCacheMessageWindow(ICacheEventQueue& queue, THandler handler);
 
     // Thread-safe. Does nothing once detached.
-    void Post(int message, int64_t wParam = 0, int64_t lParam = 0);
+    void Post(int message, int32_t moduleKey = 0, bool cleared = false);
     // After this no message is posted or delivered. Main thread.
     void Detach();
 

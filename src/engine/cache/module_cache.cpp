@@ -67,7 +67,9 @@ TModuleCache::TModuleCache(ICachePlatform& platform, ICacheEventQueue& queue)
       section_(TRefPtr<TRefCntCriticalSection>::Adopt(new TRefCntCriticalSection)),
       event_(TRefPtr<TRefCntEvent>::Adopt(new TRefCntEvent)) {
     window_ = std::make_shared<TCacheMessageWindow>(
-        queue, [this](int message, int64_t w, int64_t l) { HandleMessage(message, w, l); });
+        queue, [this](int message, int32_t moduleKey, bool cleared) {
+            HandleMessage(message, moduleKey, cleared);
+        });
 }
 
 TModuleCache::~TModuleCache() {
@@ -180,7 +182,7 @@ void TModuleCache::InvalidateAndPrioritise(TModuleInfo& module) {
     int index = modules_.IndexOf(&module);
     if (index < 0) return;
     modules_.Move(index, 0);
-    window_->Post(kMsgListChanged, 0, module.Key());
+    window_->Post(kMsgListChanged, module.Key());
 }
 
 void TModuleCache::InvalidateAll() {
@@ -190,7 +192,7 @@ void TModuleCache::InvalidateAll() {
 void TModuleCache::AddModule(TModuleInfo* module) {
     TCriticalSectionGuard guard(*section_);
     modules_.Add(module);
-    window_->Post(kMsgListChanged, 0, module->Key());
+    window_->Post(kMsgListChanged, module->Key());
 }
 
 void TModuleCache::RemoveModule(TModuleInfo& module) {
@@ -210,7 +212,7 @@ void TModuleCache::Clear() {
         delegateNamesOf_.clear();
         modules_.Clear();
     }
-    window_->Post(kMsgListChanged, 1, 0);
+    window_->Post(kMsgListChanged, 0, true);
 }
 
 void TModuleCache::Reset() {
@@ -421,19 +423,19 @@ void TModuleCache::Schedule() {
     scheduling_ = false;
 }
 
-void TModuleCache::HandleMessage(int message, int64_t wParam, int64_t lParam) {
+void TModuleCache::HandleMessage(int message, int32_t moduleKey, bool cleared) {
     switch (message) {
     case kMsgSchedule: Schedule(); break;
     case kMsgModuleChanged:
-        if (TModuleInfo* m = modules_.FindByKey(static_cast<int32_t>(wParam))) {
+        if (TModuleInfo* m = modules_.FindByKey(moduleKey)) {
             NotifyModuleChanged(*m);
             TModuleState state = m->State();
             if (state == misStale || state == misQueued) event_->Set();
         }
         break;
     case kMsgListChanged:
-        NotifyListChanged(wParam != 0, static_cast<int32_t>(lParam));
-        if (wParam == 0) event_->Set();
+        NotifyListChanged(cleared, moduleKey);
+        if (!cleared) event_->Set();
         break;
     case kMsgParsed:
         parsedResults_ = true;

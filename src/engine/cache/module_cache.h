@@ -155,7 +155,7 @@ public:
     // Whether the refresh thread ended (or was left behind) at shutdown.
     bool RefreshThreadEnded() const { return threadEnded_; }
     // Called when a message of the message window arrives; public for the host's tests.
-    void HandleMessage(int message, int64_t wParam, int64_t lParam);
+    void HandleMessage(int message, int32_t moduleKey, bool cleared);
 
 protected:
     friend class TModuleRefreshThread;

@@ -396,7 +396,7 @@ TEST_F(ModuleCacheTest, OneSchedulingPassTakesAboutTheBudget) {
     for (int i = 0; i < 10; ++i)
         modules.push_back(cache->GetModule(
             dir.Write("U" + std::to_string(i) + ".pas", UnitText("U", "") + body)));
-    cache->HandleMessage(kMsgSchedule, 0, 0);
+    cache->HandleMessage(kMsgSchedule, 0, false);
     int queued = 0;
     for (TModuleInfo* m : modules) queued += m->State() == misQueued;
     EXPECT_EQ(queued, 7) << "stops once 250,000 characters are taken";
