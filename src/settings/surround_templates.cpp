@@ -57,7 +57,7 @@ void ReadNode(const TXMLElement& element, TEmbraceSnippetNode& node) {
         } else if (e.Name() == "snippet") {
             TEmbraceSnippet s;
             s.Name = name;
-            s.Language = IntAttribute(e, "language", 0);
+            s.Language = IntAttribute(e, "language", kAnyTemplateLanguage);
             s.Prefix = DecodeCodeText(e.AttributeOr("prefix", ""));
             s.Postfix = DecodeCodeText(e.AttributeOr("postfix", ""));
             s.Indent = IntAttribute(e, "indent", 1);
