@@ -6,6 +6,7 @@
 #include "lsp/language_server.h"
 #include "lsp/user_message_relay.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 
 namespace wf::cli {
