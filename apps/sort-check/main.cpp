@@ -7,6 +7,7 @@
 #include "common/text_loading.h"
 #include "editing/framework/string_list.h"
 #include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sorting_hints.h"
 #include "editing/pascal/sorting/sorting_options.h"
 #include "editing/sync/edit_synchronizer.h"

@@ -6,6 +6,7 @@
 #include "editing/framework/module_editor_options.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/refactorings/pascal_refactorings.h"
+#include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sorting_options.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"

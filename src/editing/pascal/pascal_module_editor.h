@@ -2,12 +2,10 @@
 // The module editor for Delphi units. Its operations are defined by subject: sorting and
 // rearranging in sorting/pascal_class_sorting.cpp, new routines, declarations, members and local
 // variables in generation/pascal_source_generation.cpp, uses clauses in
-// uses/pascal_uses_clauses.cpp; each of those headers declares what its file adds besides them.
+// uses/pascal_uses_clauses.cpp; each of those headers declares what its file adds besides them,
+// and a user of those includes it: this header includes only what its declarations need.
 #include "editing/framework/module_editor.h"
 #include "editing/framework/module_editor_options.h"
-#include "editing/pascal/generation/pascal_source_generation.h"
-#include "editing/pascal/sorting/pascal_class_sorting.h"
-#include "editing/pascal/sorting/sorting_options.h"
 #include "editing/pascal/uses/pascal_uses_clauses.h"
 
 #include <functional>
@@ -23,6 +21,7 @@ class TUsesClause;
 struct TUsesClauseText;
 
 class IUnitResolver;
+class TPascalSortingOptions;
 
 // The editing options registered for Pascal; nothing beyond the common ones.
 class TPascalEditorOptions : public TModuleEditorOptions {};

@@ -6,6 +6,7 @@
 #include "editing/framework/string_list.h"
 #include "editing/pascal/generation/source_generation_messages.h"
 #include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sorting_hints.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"

@@ -9,6 +9,8 @@
 #include "editing/framework/text_helpers.h"
 #include "editing/pascal/generation/source_generation_messages.h"
 #include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/sorting/pascal_class_sorting.h"
+#include "editing/pascal/sorting/sorting_options.h"
 #include "engine/model/member_items.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"

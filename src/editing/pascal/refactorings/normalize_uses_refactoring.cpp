@@ -4,6 +4,7 @@
 #include "editing/pascal/pascal_editor_service.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/refactorings/cursor_targets.h"
+#include "editing/pascal/sorting/sorting_options.h"
 #include "engine/model/module_item.h"
 
 namespace wf {

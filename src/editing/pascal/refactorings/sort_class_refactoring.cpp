@@ -4,6 +4,7 @@
 #include "common/format.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/refactorings/cursor_targets.h"
+#include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sorting_hints.h"
 #include "editing/pascal/sorting/sorting_messages.h"
 #include "engine/model/module_item.h"

@@ -9,6 +9,7 @@
 #include "editing/pascal/sorting/pascal_sorter.h"
 #include "editing/pascal/sorting/sort_order.h"
 #include "editing/pascal/sorting/sorting_messages.h"
+#include "editing/pascal/sorting/sorting_options.h"
 #include "engine/model/member_items.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"

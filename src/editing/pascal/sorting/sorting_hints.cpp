@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "editing/pascal/pascal_module_editor.h"
+#include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sort_order.h"
 #include "editing/pascal/sorting/sorting_messages.h"
 #include "engine/model/messages_item.h"

@@ -8,6 +8,7 @@
 #include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sorting_hints.h"
 #include "editing/pascal/sorting/sorting_messages.h"
+#include "editing/pascal/sorting/sorting_options.h"
 #include "editing/sync/edit_synchronizer.h"
 #include "engine/explorers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"

@@ -2,6 +2,7 @@
 #include "editing/framework/string_list.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/pascal_unit_fixture.h"
+#include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sort_order.h"
 #include "editing/pascal/sorting/sorting_hints.h"
 #include "editing/pascal/sorting/sorting_messages.h"
