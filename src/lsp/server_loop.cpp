@@ -3,6 +3,8 @@
 #include "lsp/language_server.h"
 #include "lsp/message_framing.h"
 
+#include <nlohmann/json.hpp>
+
 #include <deque>
 #include <mutex>
 
@@ -40,12 +42,12 @@ struct TInbox {
 } // namespace
 
 int TLanguageServer::Run(std::istream& in, std::ostream& out) {
-    send_ = [&](TMessages& messages) {
+    server_.Send = [&](TMessages& messages) {
         for (const json& m : messages) WriteMessage(out, JsonText(m));
         messages.clear();
     };
     auto inbox = std::make_shared<TInbox>();
-    inbox->Wake = [this] { store_->Loop().Post([] {}); };
+    inbox->Wake = [this] { server_.Store->Loop().Post([] {}); };
     {
         // The main thread waits for the client and for the module cache at once: typing is
         // handled while the refresh thread parses, and diagnostics go out when a parse is done.
@@ -69,8 +71,9 @@ int TLanguageServer::Run(std::istream& in, std::ostream& out) {
         });
         TMessages answers;
         while (!exited_) {
-            store_->RunUntil([&] { return inbox->Waiting() || store_->HasFreshModels(); },
-                             std::chrono::seconds(1));
+            server_.Store->RunUntil(
+                [&] { return inbox->Waiting() || server_.Store->HasFreshModels(); },
+                std::chrono::seconds(1));
             std::deque<TInbox::TItem> items;
             bool ended;
             {
@@ -88,17 +91,17 @@ int TLanguageServer::Run(std::istream& in, std::ostream& out) {
                     HandleUnreadable(item.Why, answers);
             }
             HandleBatch(batch, answers);
-            send_(answers);
+            server_.Flush(answers);
             if (ended && items.empty()) break;
             if (!exited_) {
                 OnIdle(answers);
-                send_(answers);
+                server_.Flush(answers);
             }
         }
         std::lock_guard<std::mutex> lock(inbox->Mutex);
         inbox->Wake = nullptr;
     }
-    send_ = nullptr;
+    server_.Send = nullptr;
     return ExitCode();
 }
 
