@@ -9,6 +9,8 @@
 // every 4 KiB page fault costs microseconds: with 2 MiB pages a check of the Lazarus sources takes
 // about 600 faults instead of 2,700, for a tenth more of resident memory. Where the system has no
 // huge pages nothing changes.
+#include "common/freed_memory.h"
+
 #include <mimalloc.h>
 
 #include <cstdint>
@@ -38,6 +40,14 @@ void AdviseHugePagesForFirstSegment() {
 
 struct TAllocatorDefaults {
     TAllocatorDefaults() {
+        // A server gives back what it freed: at once when it goes quiet, and promptly in
+        // small pages from its start on.
+        wf::SetFreedMemoryReturn({[] { mi_collect(true); },
+                                  [] {
+                                      mi_option_set(mi_option_decommit_delay, 0);
+                                      mi_option_set(mi_option_large_os_pages, 0);
+                                      mi_collect(true);
+                                  }});
         // Defaults, so that MIMALLOC_DECOMMIT_DELAY and MIMALLOC_LARGE_OS_PAGES in the
         // environment still win.
         mi_option_set_default(mi_option_decommit_delay, 1000);

@@ -67,6 +67,7 @@ void TDocumentService::DidSave(const json& params) {
 
 void TDocumentService::DidClose(const json& params, TMessages& out) {
     std::string uri = UriParam(params);
+    if (TTextDocument* doc = server_.Store->Find(uri)) server_.DroppedBytes += doc->Text().size();
     server_.Store->Close(uri);
     diagnosticsDue_.erase(uri);
     server_.TopModule.Closed(uri);

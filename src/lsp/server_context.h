@@ -22,6 +22,9 @@ struct TServerContext {
     TCurrentEntityTracker CurrentEntity;
     // Set by Run: writes the messages to the client and empties the list.
     std::function<void(TMessages&)> Send;
+    // About how much memory the server dropped since it last handed freed memory back: messages
+    // read and written, documents closed.
+    size_t DroppedBytes = 0;
 
     void Notify(const std::string& method, const nlohmann::json& params, TMessages& out) const;
     // Sends what is ready at once where the transport allows it; else it stays in `out`.
