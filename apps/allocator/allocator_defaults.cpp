@@ -40,11 +40,11 @@ void AdviseHugePagesForFirstSegment() {
 
 struct TAllocatorDefaults {
     TAllocatorDefaults() {
-        // A server gives back what it freed: at once when it goes quiet, and promptly in
-        // small pages from its start on.
+        // A server gives back what it freed when it goes quiet; huge pages would keep a page
+        // resident for any object still alive in it. Freeing without the delay below costs a
+        // server five times the time per keystroke, in page faults.
         wf::SetFreedMemoryReturn({[] { mi_collect(true); },
                                   [] {
-                                      mi_option_set(mi_option_decommit_delay, 0);
                                       mi_option_set(mi_option_large_os_pages, 0);
                                       mi_collect(true);
                                   }});

@@ -8,8 +8,8 @@ namespace wf {
 struct TFreedMemoryReturn {
     // Gives back what is free now.
     void (*Now)() = nullptr;
-    // From now on, freed pages go back without the delay kept for reuse, and new memory comes
-    // in pages small enough to go back one by one: the program runs long and idles.
+    // From now on, new memory comes in pages small enough to go back one by one: the program
+    // runs long and idles, and gives memory back when it does (Now).
     void (*Promptly)() = nullptr;
 };
 
