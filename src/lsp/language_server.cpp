@@ -96,7 +96,7 @@ json TLanguageServer::Result(const std::string& name, const TMethod* method,
     if (!lifetime && call.Params.contains("textDocument") && call.Params.contains("position"))
         documents_.CursorMoved(call.Params);
     if (!method) throw TRequestError{ecMethodNotFound, "unknown method " + name};
-    return method->Handle(*this, call);
+    return method->Answer(*this, call);
 }
 
 void TLanguageServer::HandleOne(const json& message, TMessages& out) {
@@ -123,7 +123,7 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
         // Unknown notifications need nothing; the ones before initialize are dropped.
         if (!method || (!initialized_ && !method->BeforeInitialize)) return;
         try {
-            method->Handle(*this, {kNoId, params, out});
+            method->Run(*this, {kNoId, params, out});
         } catch (const std::exception& e) {
             server_.Notify("window/logMessage",
                            {{"type", 1}, {"message", name + ": " + std::string(e.what())}}, out);
@@ -139,7 +139,7 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
         return;
     }
     if (method && method->Kind == TMethodKind::SelfAnsweredRequest && initialized_ && !shutdown_) {
-        method->Handle(*this, {id, params, out});
+        method->Run(*this, {id, params, out});
         return;
     }
     try {

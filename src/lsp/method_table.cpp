@@ -27,45 +27,32 @@ std::span<const TMethod> TLanguageServer::Methods() {
         TMethod{.Name = "initialize",
                 .BeforeInitialize = true,
                 .AfterShutdown = true,
-                .Handle = [](TServer& s, const TCall& c) { return s.Initialize(c.Params); }},
+                .Answer = [](TServer& s, const TCall& c) { return s.Initialize(c.Params); }},
         TMethod{.Name = "initialized",
                 .Kind = Notification,
-                .Handle = [](TServer& s, const TCall& c) -> json {
-                    s.Initialized(c.Out);
-                    return nullptr;
-                }},
+                .Run = [](TServer& s, const TCall& c) { s.Initialized(c.Out); }},
         TMethod{.Name = "shutdown",
                 .AfterShutdown = true,
-                .Handle = [](TServer& s, const TCall& c) { return s.Shutdown(c.Out); }},
+                .Answer = [](TServer& s, const TCall& c) { return s.Shutdown(c.Out); }},
         TMethod{.Name = "exit",
                 .Kind = Notification,
                 .BeforeInitialize = true,
-                .Handle = [](TServer& s, const TCall&) -> json {
-                    s.exited_ = true;
-                    return nullptr;
-                }},
+                .Run = [](TServer& s, const TCall&) { s.exited_ = true; }},
         // Handled by the batch, before the request it names runs.
-        TMethod{.Name = "$/cancelRequest",
-                .Kind = Notification,
-                .Handle = [](TServer&, const TCall&) -> json { return nullptr; }},
+        TMethod{
+            .Name = "$/cancelRequest", .Kind = Notification, .Run = [](TServer&, const TCall&) {}},
 
         // Documents
         TMethod{.Name = "textDocument/didOpen",
                 .Kind = Notification,
-                .Handle = [](TServer& s, const TCall& c) -> json {
-                    s.documents_.DidOpen(c.Params);
-                    return nullptr;
-                },
+                .Run = [](TServer& s, const TCall& c) { s.documents_.DidOpen(c.Params); },
                 .Capability =
                     [](TServer&) {
                         return TextDocumentSync({{"openClose", true}});
                     }},
         TMethod{.Name = "textDocument/didChange",
                 .Kind = Notification,
-                .Handle = [](TServer& s, const TCall& c) -> json {
-                    s.documents_.DidChange(c.Params);
-                    return nullptr;
-                },
+                .Run = [](TServer& s, const TCall& c) { s.documents_.DidChange(c.Params); },
                 // Incremental.
                 .Capability =
                     [](TServer&) {
@@ -73,56 +60,47 @@ std::span<const TMethod> TLanguageServer::Methods() {
                     }},
         TMethod{.Name = "textDocument/didSave",
                 .Kind = Notification,
-                .Handle = [](TServer& s, const TCall& c) -> json {
-                    s.documents_.DidSave(c.Params);
-                    return nullptr;
-                },
+                .Run = [](TServer& s, const TCall& c) { s.documents_.DidSave(c.Params); },
                 .Capability =
                     [](TServer&) {
                         return TextDocumentSync({{"save", {{"includeText", false}}}});
                     }},
         TMethod{.Name = "textDocument/didClose",
                 .Kind = Notification,
-                .Handle = [](TServer& s, const TCall& c) -> json {
-                    s.documents_.DidClose(c.Params, c.Out);
-                    return nullptr;
-                },
+                .Run = [](TServer& s, const TCall& c) { s.documents_.DidClose(c.Params, c.Out); },
                 .Capability =
                     [](TServer&) {
                         return TextDocumentSync({{"openClose", true}});
                     }},
         TMethod{.Name = "wayfinder/cursorMoved",
                 .Kind = Notification,
-                .Handle = [](TServer& s, const TCall& c) -> json {
-                    s.documents_.CursorMoved(c.Params);
-                    return nullptr;
-                }},
+                .Run = [](TServer& s, const TCall& c) { s.documents_.CursorMoved(c.Params); }},
 
         // Model requests
         TMethod{
             .Name = "textDocument/documentSymbol",
-            .Handle = [](TServer& s, const TCall& c) { return s.models_.DocumentSymbol(c.Params); },
+            .Answer = [](TServer& s, const TCall& c) { return s.models_.DocumentSymbol(c.Params); },
             .Capability =
                 [](TServer&) {
                     return json{{"documentSymbolProvider", true}};
                 }},
         TMethod{
             .Name = "textDocument/foldingRange",
-            .Handle = [](TServer& s, const TCall& c) { return s.models_.FoldingRange(c.Params); },
+            .Answer = [](TServer& s, const TCall& c) { return s.models_.FoldingRange(c.Params); },
             .Capability =
                 [](TServer&) {
                     return json{{"foldingRangeProvider", true}};
                 }},
         TMethod{
             .Name = "textDocument/definition",
-            .Handle = [](TServer& s,
+            .Answer = [](TServer& s,
                          const TCall& c) { return s.models_.Link(c.Params, TLinkTarget::Partner); },
             .Capability =
                 [](TServer&) {
                     return json{{"definitionProvider", true}};
                 }},
         TMethod{.Name = "textDocument/declaration",
-                .Handle =
+                .Answer =
                     [](TServer& s, const TCall& c) {
                         return s.models_.Link(c.Params, TLinkTarget::Declaration);
                     },
@@ -131,7 +109,7 @@ std::span<const TMethod> TLanguageServer::Methods() {
                         return json{{"declarationProvider", true}};
                     }},
         TMethod{.Name = "textDocument/implementation",
-                .Handle =
+                .Answer =
                     [](TServer& s, const TCall& c) {
                         return s.models_.Link(c.Params, TLinkTarget::Implementation);
                     },
@@ -140,13 +118,13 @@ std::span<const TMethod> TLanguageServer::Methods() {
                         return json{{"implementationProvider", true}};
                     }},
         TMethod{.Name = "textDocument/hover",
-                .Handle = [](TServer& s, const TCall& c) { return s.models_.Hover(c.Params); },
+                .Answer = [](TServer& s, const TCall& c) { return s.models_.Hover(c.Params); },
                 .Capability =
                     [](TServer&) {
                         return json{{"hoverProvider", true}};
                     }},
         TMethod{.Name = "textDocument/completion",
-                .Handle =
+                .Answer =
                     [](TServer& s, const TCall& c) {
                         return s.models_.Completion(c.Params, s.commands_->PascalSnippets());
                     },
@@ -155,22 +133,20 @@ std::span<const TMethod> TLanguageServer::Methods() {
                         return json{{"completionProvider", json::object()}};
                     }},
         TMethod{.Name = "wayfinder/explorer",
-                .Handle = [](TServer& s, const TCall& c) { return s.models_.Explorer(c.Params); }},
+                .Answer = [](TServer& s, const TCall& c) { return s.models_.Explorer(c.Params); }},
 
         // Commands
         TMethod{.Name = "workspace/executeCommand",
                 .Kind = SelfAnsweredRequest,
-                .Handle = [](TServer& s, const TCall& c) -> json {
-                    s.commands_->ExecuteCommand(c.Id, c.Params, c.Out);
-                    return nullptr;
-                },
+                .Run = [](TServer& s,
+                          const TCall& c) { s.commands_->ExecuteCommand(c.Id, c.Params, c.Out); },
                 .Capability =
                     [](TServer& s) {
                         return json{{"executeCommandProvider",
                                      s.commands_->Capabilities().at("executeCommandProvider")}};
                     }},
         TMethod{.Name = "textDocument/codeAction",
-                .Handle =
+                .Answer =
                     [](TServer& s, const TCall& c) {
                         return s.documents_.WithModel(c.Params, [&](TTextDocument& doc) {
                             return s.commands_->CodeActions(doc, c.Params);
@@ -182,11 +158,11 @@ std::span<const TMethod> TLanguageServer::Methods() {
                                      s.commands_->Capabilities().at("codeActionProvider")}};
                     }},
         TMethod{.Name = "wayfinder/keyBindings",
-                .Handle = [](TServer& s, const TCall&) { return s.commands_->KeyBindings(); }},
+                .Answer = [](TServer& s, const TCall&) { return s.commands_->KeyBindings(); }},
 
         // Workspace
         TMethod{.Name = "workspace/symbol",
-                .Handle = [](TServer& s,
+                .Answer = [](TServer& s,
                              const TCall& c) { return s.workspace_.Symbol(c.Params, c.Out); },
                 .Capability =
                     [](TServer&) {
@@ -194,10 +170,8 @@ std::span<const TMethod> TLanguageServer::Methods() {
                     }},
         TMethod{.Name = "workspace/didChangeWatchedFiles",
                 .Kind = Notification,
-                .Handle = [](TServer& s, const TCall& c) -> json {
-                    s.workspace_.DidChangeWatchedFiles(c.Params, c.Out);
-                    return nullptr;
-                }},
+                .Run = [](TServer& s,
+                          const TCall& c) { s.workspace_.DidChangeWatchedFiles(c.Params, c.Out); }},
     };
     return kMethods;
 }

@@ -31,8 +31,10 @@ struct TMethod {
     bool BeforeInitialize = false;
     // Still answered by its handler after shutdown; every other request is refused then.
     bool AfterShutdown = false;
-    // A request's result; ignored for notifications and self-answered requests.
-    nlohmann::json (*Handle)(TLanguageServer& server, const TMethodCall& call) = nullptr;
+    // A request's result.
+    nlohmann::json (*Answer)(TLanguageServer& server, const TMethodCall& call) = nullptr;
+    // A notification, or a request that answers itself.
+    void (*Run)(TLanguageServer& server, const TMethodCall& call) = nullptr;
     // Merged into the capabilities of the initialize answer; none when null.
     nlohmann::json (*Capability)(TLanguageServer& server) = nullptr;
 };
