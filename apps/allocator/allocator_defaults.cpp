@@ -40,10 +40,16 @@ void AdviseHugePagesForFirstSegment() {
 
 struct TAllocatorDefaults {
     TAllocatorDefaults() {
-        // A server gives back what it freed when it goes quiet; huge pages would keep a page
-        // resident for any object still alive in it. Freeing without the delay below costs a
-        // server five times the time per keystroke, in page faults.
-        wf::SetFreedMemoryReturn({[] { mi_collect(true); },
+        // A server gives back what it freed when it goes quiet: pages emptied then go back at
+        // once, not after the delay below. Huge pages would keep a page resident for any object
+        // still alive in it. Freeing without the delay all the time costs a server five times
+        // the time per keystroke, in page faults.
+        wf::SetFreedMemoryReturn({[] {
+                                      const long delay = mi_option_get(mi_option_decommit_delay);
+                                      mi_option_set(mi_option_decommit_delay, 0);
+                                      mi_collect(true);
+                                      mi_option_set(mi_option_decommit_delay, delay);
+                                  },
                                   [] {
                                       mi_option_set(mi_option_large_os_pages, 0);
                                       mi_collect(true);
