@@ -9,6 +9,7 @@
 #include "lsp/model_requests.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <chrono>
 #include <cstdio>
 #include <ctime>

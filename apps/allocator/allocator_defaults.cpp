@@ -9,6 +9,8 @@
 // every 4 KiB page fault costs microseconds: with 2 MiB pages a check of the Lazarus sources takes
 // about 600 faults instead of 2,700, for a tenth more of resident memory. Where the system has no
 // huge pages nothing changes.
+#include "common/freed_memory.h"
+
 #include <mimalloc.h>
 
 #include <cstdint>
@@ -38,6 +40,20 @@ void AdviseHugePagesForFirstSegment() {
 
 struct TAllocatorDefaults {
     TAllocatorDefaults() {
+        // A server gives back what it freed when it goes quiet: pages emptied then go back at
+        // once, not after the delay below. Huge pages would keep a page resident for any object
+        // still alive in it. Freeing without the delay all the time costs a server five times
+        // the time per keystroke, in page faults.
+        wf::SetFreedMemoryReturn({[] {
+                                      const long delay = mi_option_get(mi_option_decommit_delay);
+                                      mi_option_set(mi_option_decommit_delay, 0);
+                                      mi_collect(true);
+                                      mi_option_set(mi_option_decommit_delay, delay);
+                                  },
+                                  [] {
+                                      mi_option_set(mi_option_large_os_pages, 0);
+                                      mi_collect(true);
+                                  }});
         // Defaults, so that MIMALLOC_DECOMMIT_DELAY and MIMALLOC_LARGE_OS_PAGES in the
         // environment still win.
         mi_option_set_default(mi_option_decommit_delay, 1000);

@@ -2,6 +2,8 @@
 
 #include "lsp/language_server.h"
 
+#include <nlohmann/json.hpp>
+
 namespace wf::lsp {
 
 using nlohmann::json;
@@ -28,16 +30,17 @@ bool TClientRequests::HandleAnswer(const json& message, TMessages& out) {
     if (it == handlers_.end()) return false;
     THandler handler = std::move(it->second);
     handlers_.erase(it);
-    TClientAnswer answer;
-    if (message.contains("error")) {
+    static const json kNone;
+    const bool failed = message.contains("error");
+    TClientAnswer answer{
+        failed || !message.contains("result") ? kNone : message["result"], false, false, {}};
+    if (failed) {
         answer.Failed = true;
         const json& error = message["error"];
         answer.Error =
             error.is_object() && error.contains("message") && error["message"].is_string()
                 ? error["message"].get<std::string>()
                 : error.dump();
-    } else {
-        answer.Result = message.value("result", json());
     }
     if (handler) handler(answer, out);
     return true;
@@ -46,8 +49,9 @@ bool TClientRequests::HandleAnswer(const json& message, TMessages& out) {
 void TClientRequests::CancelAll(const std::string& why, TMessages& out) {
     std::map<std::string, THandler> waiting = std::move(handlers_);
     handlers_.clear();
+    static const json kNone;
     for (auto& [id, handler] : waiting) {
-        TClientAnswer answer;
+        TClientAnswer answer{kNone, false, false, {}};
         answer.Failed = answer.Cancelled = true;
         answer.Error = why;
         if (handler) handler(answer, out);

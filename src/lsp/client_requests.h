@@ -3,14 +3,15 @@
 // routed by that id to the handler given when the request was sent, once.
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 namespace wf::lsp {
 
 struct TClientAnswer {
-    nlohmann::json Result; // null when the client answered with an error
+    // Valid while the handler runs; null when the client answered with an error.
+    const nlohmann::json& Result;
     bool Failed = false;
     bool Cancelled = false; // never answered: the server is shutting down
     std::string Error;      // the client's error message, or why it was cancelled

@@ -1,5 +1,7 @@
 #include "lsp/completion.h"
 
+#include <nlohmann/json.hpp>
+
 #include "settings/background_snippet.h"
 
 namespace wf::lsp {

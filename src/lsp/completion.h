@@ -4,7 +4,7 @@
 #include "lsp/positions.h"
 #include "lsp/text_document.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace wf {
 class TCodeSnippetStore;

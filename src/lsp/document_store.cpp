@@ -1,5 +1,7 @@
 #include "lsp/document_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/source_folders.h"
 #include "lsp/uri.h"
 

@@ -1,5 +1,7 @@
 #include "lsp/json_text.h"
 
+#include <nlohmann/json.hpp>
+
 #include "common/json_string.h"
 
 #include <charconv>

@@ -1,11 +1,8 @@
 #include "lsp/language_server.h"
 
 #include "lsp/command_service.h"
-#include "lsp/completion.h"
-#include "lsp/message_framing.h"
-#include "lsp/model_requests.h"
-#include "lsp/rpc_messages.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace wf::lsp {
@@ -14,21 +11,8 @@ using nlohmann::json;
 
 namespace {
 
-struct TRequestError {
-    int Code;
-    std::string Message;
-};
-
 std::string IdKey(const json& id) {
     return id.dump();
-}
-
-TLspPosition PositionParam(const json& params) {
-    const json& p = params.at("position");
-    TLspPosition at{p.at("line").get<int32_t>(), p.at("character").get<int32_t>()};
-    if (at.Line < 0 || at.Character < 0)
-        throw TRequestError{ecInvalidParams, "position must not be negative"};
-    return at;
 }
 
 bool IsRequest(const json& message) {
@@ -38,13 +22,14 @@ bool IsRequest(const json& message) {
 } // namespace
 
 TLanguageServer::TLanguageServer(ISettingsPlatform* settings)
-    : store_(std::make_unique<TDocumentStore>()),
-      clientRequests_(std::make_unique<TClientRequests>()) {
+    : clientRequests_(std::make_unique<TClientRequests>()) {
     // The host's editor in front is the document the client works in, as in an IDE.
-    topModule_.OnChanged = [this](const std::string& uri) { store_->BringToFront(uri); };
+    server_.TopModule.OnChanged = [this](const std::string& uri) {
+        server_.Store->BringToFront(uri);
+    };
     TCommandServiceHost host;
-    host.FindDocument = [this](const std::string& uri) { return store_->Find(uri); };
-    host.Encoding = [this] { return encoding_; };
+    host.FindDocument = [this](const std::string& uri) { return server_.Store->Find(uri); };
+    host.Encoding = [this] { return server_.Encoding; };
     host.SendRequest = [this](const std::string& method, const json& params,
                               TClientRequests::THandler handler, TMessages& out) {
         SendRequest(method, params, std::move(handler), out);
@@ -55,7 +40,9 @@ TLanguageServer::TLanguageServer(ISettingsPlatform* settings)
 TLanguageServer::~TLanguageServer() = default;
 
 json TLanguageServer::Initialize(const json& params) {
-    encoding_ = TPositionEncoding::Utf16;
+    if (initialized_) throw TRequestError{ecInvalidRequest, "initialize was already received"};
+    TPositionEncoding& encoding = server_.Encoding;
+    encoding = TPositionEncoding::Utf16;
     // The client lists the encodings it takes in order of preference; UTF-16 is the fallback
     // every client must support.
     if (params.contains("capabilities")) {
@@ -65,130 +52,51 @@ json TLanguageServer::Initialize(const json& params) {
             for (const json& e : offered) {
                 if (e == "utf-16") break;
                 if (e == "utf-8" || e == "utf-32") {
-                    encoding_ = e == "utf-8" ? TPositionEncoding::Utf8 : TPositionEncoding::Utf32;
+                    encoding = e == "utf-8" ? TPositionEncoding::Utf8 : TPositionEncoding::Utf32;
                     break;
                 }
             }
     }
-    ReadRoots(params);
+    workspace_.ReadRoots(params);
     initialized_ = true;
-    json capabilities = {
-        {"positionEncoding", EncodingKindName(encoding_)},
-        {"textDocumentSync",
-         {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
-        {"documentSymbolProvider", true},
-        {"definitionProvider", true},
-        {"declarationProvider", true},
-        {"implementationProvider", true},
-        {"foldingRangeProvider", true},
-        {"hoverProvider", true},
-        {"workspaceSymbolProvider", true},
-        {"completionProvider", json::object()},
-    };
     commands_->Start();
-    capabilities.update(commands_->Capabilities());
+    json capabilities = {{"positionEncoding", EncodingKindName(encoding)}};
+    for (const TMethod& m : Methods())
+        if (m.Capability) capabilities.merge_patch(m.Capability(*this));
     return {{"capabilities", capabilities}, {"serverInfo", {{"name", "wayfinder"}}}};
 }
 
-TTextDocument& TLanguageServer::Document(const json& params) {
-    return store_->Get(params.at("textDocument").at("uri").get<std::string>());
+void TLanguageServer::Initialized(TMessages& out) {
+    clientReady_ = true;
+    SendUserMessages(out);
+    workspace_.StartScan();
+    commands_->Started(out);
 }
 
-json TLanguageServer::WithModel(const json& params,
-                                const std::function<json(TTextDocument&)>& answer) {
-    TTextDocument& doc = Document(params);
-    topModule_.Follow(doc.Uri());
-    TDocumentStore::TLease lease(*store_, doc);
-    // The cursor's entity follows as soon as its document's model is current.
-    if (doc.Uri() == currentEntity_.Uri()) currentEntity_.Update(doc.Model());
-    return answer(doc);
-}
-
-void TLanguageServer::DidOpen(const json& params) {
-    const json& item = params.at("textDocument");
-    std::string uri = item.at("uri").get<std::string>();
-    store_->Open(uri, item.at("text").get<std::string>(), item.value("version", int64_t(0)));
-    topModule_.Follow(uri);
-    diagnosticsDue_.insert(uri);
-}
-
-void TLanguageServer::DidChange(const json& params) {
-    std::string uri = params.at("textDocument").at("uri").get<std::string>();
-    std::optional<int64_t> version;
-    if (params["textDocument"].contains("version"))
-        version = params["textDocument"]["version"].get<int64_t>();
-    store_->Change(uri, params.at("contentChanges"), version, encoding_);
-    topModule_.Follow(uri);
-    diagnosticsDue_.insert(uri);
-}
-
-void TLanguageServer::DidClose(const json& params, TMessages& out) {
-    std::string uri = params.at("textDocument").at("uri").get<std::string>();
-    store_->Close(uri);
-    diagnosticsDue_.erase(uri);
-    topModule_.Closed(uri);
-    currentEntity_.Closed(uri);
-    // Clears what the editor still shows for a document it no longer has open.
-    Notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}}, out);
-}
-
-json TLanguageServer::Dispatch(const std::string& method, const json& params) {
-    if (method == "initialize") {
-        if (initialized_) throw TRequestError{ecInvalidRequest, "initialize was already received"};
-        return Initialize(params);
+json TLanguageServer::Shutdown(TMessages& out) {
+    if (!shutdown_) {
+        // Commands still waiting on the client are answered before the server stops answering.
+        clientRequests_->CancelAll("the server is shutting down", out);
+        // The cache's work stops before the settings are saved, as when an IDE unloads us.
+        server_.Store->StopCache();
+        commands_->Stop();
     }
-    if (!initialized_) throw TRequestError{ecServerNotInitialized, "initialize must come first"};
-    if (method == "shutdown") {
-        if (!shutdown_) {
-            // The cache's work stops before the settings are saved, as when an IDE unloads us.
-            store_->StopCache();
-            commands_->Stop();
-        }
-        shutdown_ = true;
-        return nullptr;
-    }
-    if (shutdown_) throw TRequestError{ecInvalidRequest, "the server is shutting down"};
+    shutdown_ = true;
+    return nullptr;
+}
+
+json TLanguageServer::Result(const std::string& name, const TMethod* method,
+                             const TMethodCall& call) {
+    if (!initialized_ && !(method && method->BeforeInitialize))
+        throw TRequestError{ecServerNotInitialized, "initialize must come first"};
+    if (shutdown_ && !(method && method->AfterShutdown))
+        throw TRequestError{ecInvalidRequest, "the server is shutting down"};
     // Positions in requests move the cursor as the client sees it.
-    if (params.contains("textDocument") && params.contains("position")) CursorMoved(params);
-    if (method == "textDocument/documentSymbol")
-        return WithModel(params,
-                         [&](TTextDocument& doc) { return DocumentSymbols(doc, encoding_); });
-    if (method == "textDocument/foldingRange")
-        return WithModel(params, [&](TTextDocument& doc) { return FoldingRanges(doc); });
-    if (method == "textDocument/definition")
-        return WithModel(params, [&](TTextDocument& doc) {
-            return RoutineLink(doc, PositionParam(params), TLinkTarget::Partner, encoding_);
-        });
-    if (method == "textDocument/declaration")
-        return WithModel(params, [&](TTextDocument& doc) {
-            return RoutineLink(doc, PositionParam(params), TLinkTarget::Declaration, encoding_);
-        });
-    if (method == "textDocument/implementation")
-        return WithModel(params, [&](TTextDocument& doc) {
-            return RoutineLink(doc, PositionParam(params), TLinkTarget::Implementation, encoding_);
-        });
-    if (method == "textDocument/hover")
-        return WithModel(params, [&](TTextDocument& doc) {
-            return HoverAt(doc, PositionParam(params), encoding_);
-        });
-    if (method == "wayfinder/explorer")
-        return WithModel(params,
-                         [&](TTextDocument& doc) { return ExplorerView(doc, params, encoding_); });
-    if (method == "workspace/symbol") return WorkspaceSymbol(params);
-    if (method == "textDocument/codeAction")
-        return WithModel(params,
-                         [&](TTextDocument& doc) { return commands_->CodeActions(doc, params); });
-    if (method == "wayfinder/keyBindings") return commands_->KeyBindings();
-    if (method == "textDocument/completion")
-        return WithModel(params, [&](TTextDocument& doc) {
-            return SnippetCompletions(doc, PositionParam(params), commands_->PascalSnippets(),
-                                      encoding_);
-        });
-    throw TRequestError{ecMethodNotFound, "unknown method " + method};
-}
-
-void TLanguageServer::Notify(const std::string& method, const json& params, TMessages& out) {
-    out.push_back({{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
+    const bool lifetime = method && (method->BeforeInitialize || method->AfterShutdown);
+    if (!lifetime && call.Params.contains("textDocument") && call.Params.contains("position"))
+        documents_.CursorMoved(call.Params);
+    if (!method) throw TRequestError{ecMethodNotFound, "unknown method " + name};
+    return method->Answer(*this, call);
 }
 
 void TLanguageServer::HandleOne(const json& message, TMessages& out) {
@@ -204,43 +112,24 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
         out.push_back(ErrorAnswer(id, ecInvalidRequest, "not a JSON-RPC request"));
         return;
     }
-    const std::string method = message["method"].get<std::string>();
+    const std::string name = message["method"].get<std::string>();
     static const json kNoParams = json::object();
+    static const json kNoId = nullptr;
     // A reference, not a copy: didOpen carries the whole text.
     const json& params = message.contains("params") ? message["params"] : kNoParams;
-    if (!IsRequest(message)) {
+    const bool request = IsRequest(message);
+    const TMethod* method = FindMethod(name, request);
+    if (!request) {
+        // Unknown notifications need nothing; the ones before initialize are dropped.
+        if (!method || (!initialized_ && !method->BeforeInitialize)) return;
         try {
-            if (method == "exit")
-                exited_ = true;
-            else if (!initialized_)
-                return; // notifications before initialize are dropped
-            else if (method == "textDocument/didOpen")
-                DidOpen(params);
-            else if (method == "textDocument/didChange")
-                DidChange(params);
-            else if (method == "textDocument/didClose")
-                DidClose(params, out);
-            else if (method == "textDocument/didSave") {
-                std::string uri = Document(params).Uri();
-                store_->Saved(uri);
-                topModule_.Follow(uri);
-                diagnosticsDue_.insert(uri);
-            } else if (method == "workspace/didChangeWatchedFiles")
-                DidChangeWatchedFiles(params, out);
-            else if (method == "wayfinder/cursorMoved")
-                CursorMoved(params);
-            else if (method == "initialized") {
-                clientReady_ = true;
-                SendUserMessages(out);
-                scan_.Start(*store_);
-                commands_->Started(out);
-            }
-            // $/cancelRequest (handled by the batch) and unknown notifications need nothing.
+            method->Run(*this, {kNoId, params, out});
         } catch (const std::exception& e) {
-            Notify("window/logMessage",
-                   {{"type", 1}, {"message", method + ": " + std::string(e.what())}}, out);
+            server_.Notify("window/logMessage",
+                           {{"type", 1}, {"message", name + ": " + std::string(e.what())}}, out);
         } catch (const TRequestError& e) {
-            Notify("window/logMessage", {{"type", 1}, {"message", method + ": " + e.Message}}, out);
+            server_.Notify("window/logMessage", {{"type", 1}, {"message", name + ": " + e.Message}},
+                           out);
         }
         return;
     }
@@ -249,28 +138,28 @@ void TLanguageServer::HandleOne(const json& message, TMessages& out) {
         out.push_back(ErrorAnswer(id, ecRequestCancelled, "request cancelled"));
         return;
     }
-    // Commands still waiting on the client are answered before the server stops answering.
-    if (method == "shutdown" && initialized_ && !shutdown_)
-        clientRequests_->CancelAll("the server is shutting down", out);
-    // Answered by the command service, possibly only after the client answered its edit.
-    if (method == "workspace/executeCommand" && initialized_ && !shutdown_)
-        return commands_->ExecuteCommand(id, params, out);
-    progressOut_ = &out;
+    if (method && method->Kind == TMethodKind::SelfAnsweredRequest && initialized_ && !shutdown_) {
+        method->Run(*this, {id, params, out});
+        return;
+    }
     try {
         // Moved in, not copied: an answer can be megabytes.
         json answer = {{"jsonrpc", "2.0"}, {"id", id}};
-        answer["result"] = Dispatch(method, params);
+        answer["result"] = Result(name, method, {id, params, out});
         out.push_back(std::move(answer));
     } catch (const TRequestError& e) {
         out.push_back(ErrorAnswer(id, e.Code, e.Message));
     } catch (const json::exception& e) {
-        out.push_back(ErrorAnswer(id, ecInvalidParams, method + ": " + e.what()));
+        out.push_back(ErrorAnswer(id, ecInvalidParams, name + ": " + e.what()));
     } catch (const std::invalid_argument& e) {
-        out.push_back(ErrorAnswer(id, ecInvalidParams, method + ": " + e.what()));
+        out.push_back(ErrorAnswer(id, ecInvalidParams, name + ": " + e.what()));
     } catch (const std::exception& e) {
-        out.push_back(ErrorAnswer(id, ecInternalError, method + ": " + e.what()));
+        out.push_back(ErrorAnswer(id, ecInternalError, name + ": " + e.what()));
     }
-    progressOut_ = nullptr;
+}
+
+void TLanguageServer::Handle(const json& message, TMessages& out) {
+    HandleBatch({message}, out);
 }
 
 void TLanguageServer::HandleBatch(const TMessages& batch, TMessages& out) {
@@ -287,6 +176,9 @@ void TLanguageServer::HandleBatch(const TMessages& batch, TMessages& out) {
     for (const json& m : batch) {
         if (exited_) break;
         HandleOne(m, out);
+        // Each answer goes out before the next message is read: the client sees it sooner, and
+        // the server never holds a whole burst of answers at once.
+        server_.Flush(out);
     }
     cancelled_.clear();
 }
@@ -307,34 +199,18 @@ void TLanguageServer::ShowUserMessage(const std::string& text) {
 void TLanguageServer::SendUserMessages(TMessages& out) {
     if (!clientReady_ || exited_) return;
     for (std::string& text : userMessages_)
-        Notify("window/showMessage", {{"type", 2}, {"message", std::move(text)}}, out);
+        server_.Notify("window/showMessage", {{"type", 2}, {"message", std::move(text)}}, out);
     userMessages_.clear();
 }
 
 void TLanguageServer::OnIdle(TMessages& out) {
     SendUserMessages(out);
-    store_->ProcessPending();
-    std::set<std::string> fresh = store_->TakeFreshModels();
-    if (fresh.count(currentEntity_.Uri()))
-        if (TTextDocument* doc = store_->Find(currentEntity_.Uri())) {
-            TDocumentStore::TLease lease(*store_, *doc);
-            currentEntity_.Update(doc->Model());
-        }
-    for (auto it = diagnosticsDue_.begin(); it != diagnosticsDue_.end();) {
-        TTextDocument* doc = store_->Find(*it);
-        if (!doc) {
-            it = diagnosticsDue_.erase(it);
-            continue;
-        }
-        // A document the cache does not hold is parsed by itself; every other one waits for
-        // its background parse.
-        if (store_->ModuleOf(*doc) && !store_->ModelIsCurrent(*doc)) {
-            ++it;
-            continue;
-        }
-        PublishDiagnostics(*doc, out);
-        it = diagnosticsDue_.erase(it);
-    }
+    documents_.OnIdle(out);
+}
+
+void TLanguageServer::Settle(TMessages& out) {
+    SendUserMessages(out);
+    documents_.Settle(out);
 }
 
 } // namespace wf::lsp

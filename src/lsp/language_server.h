@@ -1,20 +1,26 @@
 #pragma once
 // The language server without its transport: messages in, messages out. One failing request
 // answers with an error and the server goes on; only `exit` ends it.
+//
+// Each method is an entry of one table (method_table.cpp) that names its handler in a service:
+// the documents (TDocumentService), the requests answered from a model (TModelRequestService),
+// the commands (TCommandService) and the workspace (TWorkspaceService). Answers are written as
+// they are made when the server runs on a stream.
 #include "lsp/client_requests.h"
-#include "lsp/document_store.h"
-#include "lsp/positions.h"
-#include "lsp/text_document.h"
-#include "lsp/trackers.h"
-#include "lsp/workspace_symbols.h"
+#include "lsp/document_service.h"
+#include "lsp/method_table.h"
+#include "lsp/model_request_service.h"
+#include "lsp/rpc_messages.h"
+#include "lsp/server_context.h"
+#include "lsp/workspace_service.h"
 
 #include <functional>
 #include <istream>
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,20 +32,9 @@ namespace wf::lsp {
 
 class TCommandService;
 
-// JSON-RPC and protocol error codes.
-enum TErrorCode : int {
-    ecParseError = -32700,
-    ecInvalidRequest = -32600,
-    ecMethodNotFound = -32601,
-    ecInvalidParams = -32602,
-    ecInternalError = -32603,
-    ecServerNotInitialized = -32002,
-    ecRequestCancelled = -32800,
-};
-
 class TLanguageServer {
 public:
-    using TMessages = std::vector<nlohmann::json>;
+    using TMessages = lsp::TMessages;
 
     // The settings (options, key bindings) are loaded from `settings` at initialize and saved at
     // shutdown; without it the server runs on the defaults and saves nothing.
@@ -51,9 +46,10 @@ public:
                      TClientRequests::THandler handler, TMessages& out);
 
     // Handles the messages that arrived together; a `$/cancelRequest` cancels a request of the
-    // same batch that was not handled yet. Answers and notifications go to `out`.
+    // same batch that was not handled yet. Answers and notifications go to `out`, and from
+    // there to the client after each message when a sender is set.
     void HandleBatch(const TMessages& batch, TMessages& out);
-    void Handle(const nlohmann::json& message, TMessages& out) { HandleBatch({message}, out); }
+    void Handle(const nlohmann::json& message, TMessages& out);
     // Text that is not JSON: answers ParseError.
     void HandleUnreadable(const std::string& why, TMessages& out);
     // Work done while the client is quiet: runs the module cache's posted work and publishes
@@ -62,43 +58,37 @@ public:
     // Brings the model of every document with diagnostics due up to date (waiting for the
     // background parse or parsing now), then publishes them: a client that waits for quiet.
     void Settle(TMessages& out);
+    // Where messages go as soon as they are made (Run sets its stream); the sender writes them
+    // and empties the list. Without one they stay in `out` for the caller.
+    void SetSender(std::function<void(TMessages&)> send) { server_.Send = std::move(send); }
 
     // A message of the program's own for the user (settings that could not be read): shown at
     // once when the client is ready for it, else as soon as it is. Called on the server's thread.
     void ShowUserMessage(const std::string& text);
 
-    TDocumentStore& Store() { return *store_; }
-    const TTopModuleTracker& TopModule() const { return topModule_; }
-    const TCurrentEntityTracker& CurrentEntity() const { return currentEntity_; }
+    TDocumentStore& Store() { return *server_.Store; }
+    const TTopModuleTracker& TopModule() const { return server_.TopModule; }
+    const TCurrentEntityTracker& CurrentEntity() const { return server_.CurrentEntity; }
 
     bool Exited() const { return exited_; }
     // 0 after a shutdown request, 1 when the client exits without one.
     int ExitCode() const { return shutdown_ ? 0 : 1; }
-    TPositionEncoding Encoding() const { return encoding_; }
+    TPositionEncoding Encoding() const { return server_.Encoding; }
 
     // Serves a client on a byte stream until `exit` or the end of the stream; the exit code.
     int Run(std::istream& in, std::ostream& out);
 
 private:
+    // The table of every method the server takes (method_table.cpp).
+    static std::span<const TMethod> Methods();
+    static const TMethod* FindMethod(const std::string& name, bool request);
+
     void HandleOne(const nlohmann::json& message, TMessages& out);
-    nlohmann::json Dispatch(const std::string& method, const nlohmann::json& params);
-    void Notify(const std::string& method, const nlohmann::json& params, TMessages& out);
+    // The result of a request; throws TRequestError for a method not taken now.
+    nlohmann::json Result(const std::string& name, const TMethod* method, const TMethodCall& call);
     nlohmann::json Initialize(const nlohmann::json& params);
-    // The workspace folders and search paths of initialize: the only files read from disk.
-    void ReadRoots(const nlohmann::json& params);
-    TTextDocument& Document(const nlohmann::json& params);
-    // Runs `answer` with the current model of the document the params name.
-    nlohmann::json WithModel(const nlohmann::json& params,
-                             const std::function<nlohmann::json(TTextDocument&)>& answer);
-    void DidOpen(const nlohmann::json& params);
-    void DidChange(const nlohmann::json& params);
-    void DidClose(const nlohmann::json& params, TMessages& out);
-    void DidChangeWatchedFiles(const nlohmann::json& params, TMessages& out);
-    void CursorMoved(const nlohmann::json& params);
-    nlohmann::json WorkspaceSymbol(const nlohmann::json& params);
-    void PublishDiagnostics(TTextDocument& doc, TMessages& out);
-    // Sends what is ready at once where the transport allows (progress during a long request).
-    void Flush(TMessages& out);
+    void Initialized(TMessages& out);
+    nlohmann::json Shutdown(TMessages& out);
     void SendUserMessages(TMessages& out);
 
     bool initialized_ = false;
@@ -107,17 +97,10 @@ private:
     std::vector<std::string> userMessages_;
     bool shutdown_ = false;
     bool exited_ = false;
-    TPositionEncoding encoding_ = TPositionEncoding::Utf16;
-    std::unique_ptr<TDocumentStore> store_;
-    TWorkspaceScan scan_;
-    TTopModuleTracker topModule_;
-    TCurrentEntityTracker currentEntity_;
-    // Set by Run: writes messages to the client at once.
-    std::function<void(TMessages&)> send_;
-    // Progress notifications of the current request go here until it answers.
-    TMessages* progressOut_ = nullptr;
-    // Documents whose diagnostics are due once the client is quiet.
-    std::set<std::string> diagnosticsDue_;
+    TServerContext server_;
+    TDocumentService documents_{server_};
+    TModelRequestService models_{server_, documents_};
+    TWorkspaceService workspace_{server_};
     std::set<std::string> cancelled_;
     std::unique_ptr<TClientRequests> clientRequests_;
     std::unique_ptr<TCommandService> commands_;

@@ -1,5 +1,7 @@
 #include "lsp/model_requests.h"
 
+#include <nlohmann/json.hpp>
+
 #include "common/text.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/proc_items.h"

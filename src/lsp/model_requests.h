@@ -2,7 +2,7 @@
 // The standard requests answered from a document's code model, as protocol JSON.
 #include "lsp/text_document.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace wf::lsp {
 

@@ -1,6 +1,7 @@
 #include "lsp/text_edits.h"
 
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The smallest run of whole lines that turns one text into another, as one protocol TextEdit.
 #include "lsp/positions.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace wf::lsp {

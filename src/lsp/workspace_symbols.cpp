@@ -1,5 +1,7 @@
 #include "lsp/workspace_symbols.h"
 
+#include <nlohmann/json.hpp>
+
 #include "common/text.h"
 #include "engine/model/code_item.h"
 #include "engine/model/proc_items.h"

@@ -3,7 +3,7 @@
 // and the units below the workspace folders), found by a part of their name.
 #include "lsp/document_store.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

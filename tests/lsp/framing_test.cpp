@@ -4,6 +4,7 @@
 #include "support/lsp_framing.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace wf::lsp {

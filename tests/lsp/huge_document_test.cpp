@@ -2,6 +2,7 @@
 #include "lsp/language_server.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace wf::lsp {
 namespace {

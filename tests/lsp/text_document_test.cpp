@@ -5,6 +5,7 @@
 #include "lsp/uri.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace wf::lsp {
 namespace {

@@ -1,6 +1,7 @@
 #include "lsp/text_edits.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace wf::lsp {
 namespace {

@@ -1,8 +1,6 @@
 // Protocol transcripts: each file under data/lsp holds the messages a client sends and the
-// messages the server must answer with, step by step. The expected messages list only the
-// fields that matter: objects match when every expected field matches, arrays must have the
-// same length, and "<any>" matches any value. {"<includes>": [...]} matches an array that holds
-// a match for each listed element, and "<contains:TEXT>" a string that holds TEXT.
+// messages the server must answer with, step by step (the matching rules and the update mode
+// WF_UPDATE_EXPECTED=1 are described in support/transcript_file.h).
 //
 // A transcript with "settings" runs the server over a settings folder of its own, seeded with
 // the registry values listed there ({"key": {"name": "value"}}) and the "files" (paths below
@@ -12,67 +10,19 @@
 #include "host/host_platform.h"
 #include "lsp/language_server.h"
 #include "lsp/user_message_relay.h"
+#include "support/expected_file.h"
 #include "support/temp_folder.h"
+#include "support/transcript_file.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace wf::lsp {
 namespace {
 
 using nlohmann::json;
-
-bool Matches(const json& expected, const json& actual, std::string& where) {
-    if (expected == "<any>") return true;
-    if (expected.is_string() && expected.get<std::string>().starts_with("<contains:")) {
-        const std::string text = expected.get<std::string>();
-        return actual.is_string() && actual.get<std::string>().find(
-                                         text.substr(10, text.size() - 11)) != std::string::npos;
-    }
-    if (expected.is_object() && expected.size() == 1 && expected.contains("<includes>")) {
-        if (!actual.is_array()) return false;
-        for (const json& item : expected["<includes>"]) {
-            bool found = false;
-            for (const json& a : actual) {
-                std::string ignored;
-                if (Matches(item, a, ignored)) {
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) {
-                where = " (no element matches " + item.dump() + ")";
-                return false;
-            }
-        }
-        return true;
-    }
-    if (expected.is_object()) {
-        if (!actual.is_object()) return false;
-        for (auto& [key, value] : expected.items()) {
-            if (!actual.contains(key)) {
-                where = "/" + key + " (missing)";
-                return false;
-            }
-            if (!Matches(value, actual[key], where)) {
-                where = "/" + key + where;
-                return false;
-            }
-        }
-        return true;
-    }
-    if (expected.is_array()) {
-        if (!actual.is_array() || actual.size() != expected.size()) return false;
-        for (size_t i = 0; i < expected.size(); ++i)
-            if (!Matches(expected[i], actual[i], where)) {
-                where = "/" + std::to_string(i) + where;
-                return false;
-            }
-        return true;
-    }
-    return expected == actual;
-}
 
 std::vector<std::string> TranscriptNames() {
     std::vector<std::string> names;
@@ -85,9 +35,12 @@ std::vector<std::string> TranscriptNames() {
 class Transcript : public testing::TestWithParam<std::string> {};
 
 TEST_P(Transcript, ServerAnswersAsRecorded) {
-    std::ifstream file(std::string(WF_TEST_DATA_DIR "/lsp/") + GetParam() + ".json");
-    ASSERT_TRUE(file) << GetParam();
-    const json transcript = json::parse(file);
+    const std::string path = test::TestDataFile("lsp/" + GetParam() + ".json");
+    const std::string text = test::ReadFile(path);
+    const json transcript = json::parse(text);
+    // What the update mode writes back: the file's own order of fields.
+    nlohmann::ordered_json source = nlohmann::ordered_json::parse(text);
+    const bool updating = test::UpdatingExpected();
     test::TTempFolder home{"lsp-transcript"};
     const THostFolders folders = THostFolders::UnderHome(home.Path());
     std::unique_ptr<THostPlatform> platform;
@@ -149,15 +102,21 @@ TEST_P(Transcript, ServerAnswersAsRecorded) {
             server.Handle(step["send"], out);
         }
         if (!server.Exited()) server.Settle(out);
+        if (updating) {
+            auto& expect = source["steps"][stepNumber - 1]["expect"];
+            expect = test::UpdatedExpectation(expect, out);
+            continue;
+        }
         const json& expected = step.at("expect");
         ASSERT_EQ(out.size(), expected.size()) << json(out).dump(1);
         for (size_t i = 0; i < out.size(); ++i) {
             std::string where;
-            EXPECT_TRUE(Matches(expected[i], out[i], where))
+            EXPECT_TRUE(test::MatchesExpected(expected[i], out[i], where))
                 << "message " << i << " differs at " << where
                 << "\nexpected: " << expected[i].dump() << "\nactual:   " << out[i].dump();
         }
     }
+    if (updating) test::WriteFile(path, test::TranscriptText(source));
     if (transcript.contains("exitCode")) {
         EXPECT_TRUE(running->Exited());
         EXPECT_EQ(running->ExitCode(), transcript["exitCode"].get<int>());

@@ -1,7 +1,8 @@
 #pragma once
 // Expected output kept in files below tests/data, compared whole. Run the tests with
 // WF_UPDATE_EXPECTED=1 in the environment to write what they produced into those files instead
-// (then read the change in the diff before committing it).
+// (then read the change in the diff before committing it). The protocol transcripts take the same
+// switch (transcript_file.h).
 #include <gtest/gtest.h>
 #include <string>
 
