@@ -24,9 +24,14 @@ inline constexpr const char* kEmbraceSnippetsFileName = "EmbraceSnippets.xml";
 // "Nee", "F" false (without regard to case); anything else gives `defaultValue`.
 bool ReadBoolText(std::string_view text, bool defaultValue);
 
+// The language a surround template is written for.
+inline constexpr int kEmbraceAnyLanguage = 0;
+inline constexpr int kEmbracePascal = 1;
+inline constexpr int kEmbraceCSharp = 2;
+
 struct TEmbraceSnippet {
     std::string Name;
-    int Language = 0; // 0 any, 1 Pascal, 2 C#
+    int Language = kEmbraceAnyLanguage;
     std::string Prefix;
     std::string Postfix;
     int Indent = 1;

@@ -17,6 +17,23 @@ const TPascalSortingOptions& TRefactoringRequest::SortingOptions() const {
     return Sorting ? *Sorting : PascalSortingOptions();
 }
 
+const char* ArgumentTypeName(TArgumentType type) {
+    switch (type) {
+    case TArgumentType::Text: return "text";
+    case TArgumentType::Identifier: return "identifier";
+    case TArgumentType::UnitList: return "unit-list";
+    case TArgumentType::Choice: return "choice";
+    case TArgumentType::Boolean: return "boolean";
+    }
+    return "text";
+}
+
+std::vector<TRefactoringAction> IRefactoring::Actions(const TModuleItem& module,
+                                                      const TRefactoringRequest& request) const {
+    if (!Check(module, request).Allowed()) return {};
+    return {{Title(module, request), {}}};
+}
+
 TRefactoringEdit LineDifference(const std::vector<std::string>& before,
                                 const std::vector<std::string>& after) {
     size_t head = 0;

@@ -9,6 +9,7 @@ namespace {
 // An operation whose check fails the way a bug would.
 struct TBrokenCheck : IRefactoring {
     std::string Name() const override { return "Broken"; }
+    std::string ShortName() const override { return "broken"; }
     std::string Caption() const override { return "Broken"; }
     TRefactoringCheck Check(const TModuleItem&, const TRefactoringRequest&) const override {
         throw std::runtime_error("model out of step");
@@ -22,13 +23,17 @@ TEST(RefactoringRegistry, FindsByNameAndRefusesASecondOperationOfTheSameName) {
     const TRefactoringRegistry& registry = PascalRefactorings();
     std::vector<std::string> names;
     for (const auto& operation : registry.Operations()) names.push_back(operation->Name());
-    EXPECT_EQ(names,
-              (std::vector<std::string>{
-                  "QorDefaultSortClassAction", "QorDefaultSortAllClassesAction",
-                  "QorNormalizeUsesAction", "QorUseUnitAction", "QorAddProcedureAction",
-                  "QorAddLocalVarAction", "QorDuplicateLinesAction", "QorReverseLinesAction"}));
+    EXPECT_EQ(
+        names,
+        (std::vector<std::string>{
+            "QorDefaultSortClassAction", "QorDefaultSortAllClassesAction", "QorNormalizeUsesAction",
+            "QorNormalizeUsesAlternateAction", "QorUseUnitAction", "QorAddProcedureAction",
+            "QorAddLocalVarAction", "QorSortImplementationLikeInterfaceAction",
+            "QorCopyEntityAction", "QorPasteEntityAction", "QorEmbraceWithTemplateAction",
+            "QorDuplicateLinesAction", "QorReverseLinesAction", "QorSyncDeclImplAction"}));
     ASSERT_NE(registry.Find("qordefaultsortclassaction"), nullptr);
     EXPECT_EQ(registry.Find("qordefaultsortclassaction")->Caption(), "Default Sort Class");
+    EXPECT_EQ(registry.Find("Sort-Class"), registry.Find("QorDefaultSortClassAction"));
     EXPECT_EQ(registry.Find("QorSortTextAction"), nullptr);
 
     TRefactoringRegistry own;
@@ -43,9 +48,13 @@ TEST(RefactoringRegistry, OffersEveryOperationWithItsCheckAtTheCursor) {
         (offer.Check.Allowed() ? allowed : refused).push_back(offer.Operation->Name());
     EXPECT_EQ(allowed, (std::vector<std::string>{
                            "QorDefaultSortClassAction", "QorDefaultSortAllClassesAction",
-                           "QorNormalizeUsesAction", "QorDuplicateLinesAction"}));
+                           "QorNormalizeUsesAction", "QorNormalizeUsesAlternateAction",
+                           "QorSortImplementationLikeInterfaceAction", "QorCopyEntityAction",
+                           "QorEmbraceWithTemplateAction", "QorDuplicateLinesAction",
+                           "QorSyncDeclImplAction"}));
     EXPECT_EQ(refused, (std::vector<std::string>{"QorUseUnitAction", "QorAddProcedureAction",
-                                                 "QorAddLocalVarAction", "QorReverseLinesAction"}));
+                                                 "QorAddLocalVarAction", "QorPasteEntityAction",
+                                                 "QorReverseLinesAction"}));
 
     TRefactoringRegistry own;
     own.Add(std::make_unique<TBrokenCheck>());
