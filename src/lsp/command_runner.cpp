@@ -65,21 +65,9 @@ std::map<std::string, std::string> RefactoringArguments(const json& args) {
 TRefactoringRequest RefactoringRequest(const TCommandInput& input) {
     TRefactoringRequest request;
     request.At = {input.Line, input.Column};
-    if (input.HasSelection) {
-        // A selection that ends at the start of a line leaves that line out.
-        const bool forward = input.SelStartLine <= input.SelEndLine;
-        int first = forward ? input.SelStartLine : input.SelEndLine;
-        int last = forward ? input.SelEndLine : input.SelStartLine;
-        const int endColumn = forward ? input.SelEndColumn : input.SelStartColumn;
-        if (endColumn == 0 && last > first) --last;
-        if (first != input.Line) {
-            const int startColumn = forward ? input.SelStartColumn : input.SelEndColumn;
-            request.At = {first, startColumn + 1};
-            request.Caret = TTextPoint{input.Line, input.Column};
-        }
-        request.SelectionEndLine = last;
-        request.Selected = true;
-    }
+    if (input.HasSelection)
+        request.Select({input.SelStartLine, input.SelStartColumn + 1},
+                       {input.SelEndLine, input.SelEndColumn + 1});
     request.Arguments = RefactoringArguments(input.Arguments);
     request.Context.Templates = input.Templates;
     request.Context.Confirm = input.Confirm;

@@ -1,16 +1,34 @@
 #include "editing/refactoring/refactoring.h"
 
 #include "common/exceptions.h"
+#include "common/format.h"
+#include "common/text.h"
 #include "editing/framework/module_editor.h"
 #include "editing/framework/string_list.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/sorting/sorting_options.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace wf {
 
 std::string TRefactoringRequest::Argument(const std::string& name) const {
     auto it = Arguments.find(name);
     return it == Arguments.end() ? std::string() : it->second;
+}
+
+void TRefactoringRequest::Select(TTextPoint start, TTextPoint end) {
+    const bool forward = start.Line <= end.Line;
+    const TTextPoint first = forward ? start : end, last = forward ? end : start;
+    int lastLine = last.Line;
+    if (last.Column <= 1 && lastLine > first.Line) --lastLine;
+    if (first.Line != At.Line) {
+        Caret = At;
+        At = first;
+    }
+    SelectionEndLine = lastLine;
+    Selected = true;
 }
 
 const TPascalSortingOptions& TRefactoringRequest::SortingOptions() const {
@@ -32,6 +50,63 @@ std::vector<TRefactoringAction> IRefactoring::Actions(const TModuleItem& module,
                                                       const TRefactoringRequest& request) const {
     if (!Check(module, request).Allowed()) return {};
     return {{Title(module, request), {}}};
+}
+
+namespace {
+
+bool IsIdentifier(std::string_view text) {
+    if (text.starts_with('&')) text.remove_prefix(1);
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+// A unit name may be dotted: System.SysUtils.
+bool IsUnitName(const std::string& text) {
+    for (const std::string& part : Split(text, '.'))
+        if (!IsIdentifier(part)) return false;
+    return true;
+}
+
+} // namespace
+
+std::string ArgumentError(const IRefactoring& operation, const std::string& name,
+                          const std::string& value, const TRefactoringContext& context) {
+    const std::vector<TRefactoringArgument> arguments = operation.Arguments();
+    auto it = std::find_if(arguments.begin(), arguments.end(),
+                           [&](const TRefactoringArgument& a) { return a.Name == name; });
+    if (it == arguments.end()) {
+        std::vector<std::string> names;
+        for (const TRefactoringArgument& a : arguments) names.push_back(a.Name);
+        return Format("%s takes no argument \"%s\"%s", operation.ShortName(), name,
+                      names.empty() ? std::string(" (it takes none)")
+                                    : " (it takes " + Join(names, ", ") + ")");
+    }
+    switch (it->Type) {
+    case TArgumentType::Text: return {};
+    case TArgumentType::Identifier:
+        return IsIdentifier(Trim(value))
+                   ? std::string()
+                   : Format("%s must be an identifier, not \"%s\"", name, value);
+    case TArgumentType::Boolean:
+        return value == "true" || value == "false"
+                   ? std::string()
+                   : Format("%s must be true or false, not \"%s\"", name, value);
+    case TArgumentType::UnitList:
+        for (const std::string& unit : Split(value, ','))
+            if (!IsUnitName(Trim(unit)))
+                return Format("%s must be unit names separated by commas, not \"%s\"", name, value);
+        return {};
+    case TArgumentType::Choice: {
+        const std::vector<std::string> choices = operation.Choices(name, context);
+        if (std::find(choices.begin(), choices.end(), value) != choices.end()) return {};
+        return choices.empty()
+                   ? Format("%s has no choices here", name)
+                   : Format("%s must be one of %s, not \"%s\"", name, Join(choices, ", "), value);
+    }
+    }
+    return {};
 }
 
 TRefactoringEdit LineDifference(const std::vector<std::string>& before,

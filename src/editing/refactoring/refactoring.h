@@ -93,6 +93,11 @@ struct TRefactoringRequest {
 
     // The argument's text, empty when it was not given.
     std::string Argument(const std::string& name) const;
+    // Selects from `start` to `end` (either order, columns 1-based) with the caret at At: the
+    // operation covers the lines from the first to the last, less a last line the selection
+    // ends at the start of; At moves to the selection's start when the caret is on another
+    // line (Caret keeps it).
+    void Select(TTextPoint start, TTextPoint end);
     // The lines the operation covers: the selection, or the cursor line alone.
     int FirstLine() const { return At.Line; }
     int LastLine() const { return SelectionEndLine > At.Line ? SelectionEndLine : At.Line; }
@@ -175,6 +180,11 @@ public:
 // before anything changes.
 TRefactoringEdit ApplyRefactoring(const IRefactoring& operation, TPascalModuleEditor& editor,
                                   const TRefactoringRequest& request);
+
+// Why `value` does not fit the operation's argument `name` (its type, or the choices the operation
+// computes from the context); empty when it fits.
+std::string ArgumentError(const IRefactoring& operation, const std::string& name,
+                          const std::string& value, const TRefactoringContext& context);
 
 // The one block of lines in which `after` differs from `before`.
 TRefactoringEdit LineDifference(const std::vector<std::string>& before,
