@@ -111,12 +111,7 @@ std::string ArgumentError(const IRefactoring& operation, const std::string& name
 
 TRefactoringEdit LineDifference(const std::vector<std::string>& before,
                                 const std::vector<std::string>& after) {
-    size_t head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
-    size_t tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
+    const auto [head, tail] = CommonEnds(before, after);
     TRefactoringEdit edit;
     edit.FirstLine = static_cast<int>(head);
     edit.RemovedCount = static_cast<int>(before.size() - head - tail);
