@@ -36,7 +36,7 @@ struct TCommandInput {
     int SelStartLine = 0, SelStartColumn = 0, SelEndLine = 0, SelEndColumn = 0;
     // The command's argument object, for the commands that need more than a position.
     nlohmann::json Arguments;
-    // The surround templates, for the surround command.
+    // The surround templates, for the commands that take one.
     const TEmbraceSnippetsStore* Templates = nullptr;
     // Answers a question of the command (true for yes/OK); may throw TQuestionPending.
     std::function<bool(const std::string& question)> Confirm;

@@ -94,10 +94,13 @@ const char* ActionKind(const IRefactoring& operation) {
     return operation.Kind() == TRefactoringKind::Source ? "source" : "refactor";
 }
 
-// The registry's operation of an editing command of the table; null for the server's own.
+// The registry's operation of a command of the table; null for the server's own and for the
+// commands nobody carries out. A command that the registry gained is live without a change of
+// the table.
 const IRefactoring* EditingOperation(const TCommandInfo& info) {
-    return info.Handling == TCommandHandling::EditingCommand ? PascalRefactorings().Find(info.Name)
-                                                             : nullptr;
+    const bool editing = info.Handling == TCommandHandling::EditingCommand ||
+                         info.Handling == TCommandHandling::None;
+    return editing ? PascalRefactorings().Find(info.Name) : nullptr;
 }
 
 json CommandObject(const std::string& title, const std::string& action, const json& argument) {
@@ -137,8 +140,10 @@ TCommandService::~TCommandService() = default;
 
 bool TCommandService::Handles(const std::string& action) {
     const TCommandInfo* info = FindCommand(action);
-    if (!info || info->Handling == TCommandHandling::None) return false;
-    return info->Handling != TCommandHandling::EditingCommand || EditingOperation(*info);
+    if (!info) return false;
+    const bool editing = info->Handling == TCommandHandling::EditingCommand ||
+                         info->Handling == TCommandHandling::None;
+    return !editing || EditingOperation(*info);
 }
 
 void TCommandService::Start() {
@@ -179,7 +184,7 @@ void TCommandService::Stop() {
 json TCommandService::Capabilities() const {
     json commands = json::array();
     for (const TCommandInfo& c : CommandTable())
-        if (c.Live) commands.push_back(kCommandPrefix + c.Name);
+        if (Handles(c.Name)) commands.push_back(kCommandPrefix + c.Name);
     return {{"executeCommandProvider", {{"commands", commands}}},
             {"codeActionProvider", {{"codeActionKinds", {"refactor", "source"}}}}};
 }
@@ -196,7 +201,7 @@ json TCommandService::KeyBindings() const {
                         {"command", kCommandPrefix + a.ActionName},
                         {"caption", info ? info->Caption : a.ActionName},
                         {"shortcut", ShortCutToText(a.ShortCut)},
-                        {"live", info && info->Live}});
+                        {"live", info && Handles(info->Name)}});
     }
     return {{"enabled", bindings_->Enabled()},
             {"doubleClickAction", bindings_->DoubleClickAction()},
@@ -216,7 +221,7 @@ void TCommandService::ExecuteCommand(const json& id, const json& params, TMessag
             out.push_back(ErrorAnswer(id, kInvalidParams, "unknown command " + command));
             return;
         }
-        if (!info->Live || !Handles(info->Name)) {
+        if (!Handles(info->Name)) {
             out.push_back(ErrorAnswer(id, kInvalidParams,
                                       info->Caption + " is not available in this editor"));
             return;
