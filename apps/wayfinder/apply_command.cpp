@@ -7,6 +7,7 @@
 #include "common/format.h"
 #include "common/text.h"
 #include "common/text_loading.h"
+#include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/refactorings/pascal_refactorings.h"
 #include "editing/refactoring/refactoring.h"
 #include "engine/model/messages_item.h"
@@ -183,6 +184,16 @@ int Apply(const TApplyArgs& args) {
     const int status = EditFile(
         args.File, args.Edit.DryRun, operation->Needs() == TModelNeed::CleanModel,
         [&](TEditContext& c) {
+            c.RefusalLine = request.At.Line + 1;
+            c.RefusalCol = request.At.Column;
+            // Nobody is there to answer: a question is shown and answered no, which ends the
+            // command with nothing changed.
+            c.Editor.SetConfirm([&](const std::string& question) {
+                std::cerr << Diagnostic(args.File, request.At.Line + 1, request.At.Column,
+                                        TDiagnosticLevel::Note, question + " (answered no)")
+                          << "\n";
+                return false;
+            });
             const TRefactoringCheck check = operation->Check(c.Module, request);
             if (!check.Allowed()) {
                 std::cerr << Diagnostic(args.File, request.At.Line + 1, request.At.Column,

@@ -144,7 +144,7 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
         err << "wayfinder: " << file << ": cancelled; nothing changed\n";
         return 1;
     } catch (const EVlmToolsException& e) {
-        err << Diagnostic(file, 0, 0, TDiagnosticLevel::Error,
+        err << Diagnostic(file, context.RefusalLine, context.RefusalCol, TDiagnosticLevel::Error,
                           std::string(e.what()) + "; nothing changed")
             << "\n";
         return 1;
