@@ -7,9 +7,10 @@
 #include "editing/framework/string_list.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/sorting/sorting_options.h"
+#include "editing/pascal/uses/uses_clause_normalizer.h"
+#include "engine/model/source_language.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace wf {
 
@@ -55,18 +56,8 @@ std::vector<TRefactoringAction> IRefactoring::Actions(const TModuleItem& module,
 namespace {
 
 bool IsIdentifier(std::string_view text) {
-    if (text.starts_with('&')) text.remove_prefix(1);
-    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
-    for (char c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-    return true;
-}
-
-// A unit name may be dotted: System.SysUtils.
-bool IsUnitName(const std::string& text) {
-    for (const std::string& part : Split(text, '.'))
-        if (!IsIdentifier(part)) return false;
-    return true;
+    static const TPascalIdentValidator identifiers;
+    return identifiers.IsValidIdent(text);
 }
 
 } // namespace
