@@ -138,18 +138,6 @@ void FindCuts(const TModuleItem& module, const std::vector<std::string>& lines,
     }
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (;;) {
-        const size_t nl = text.find('\n', from);
-        lines.push_back(text.substr(from, nl == std::string::npos ? nl : nl - from));
-        if (nl == std::string::npos) break;
-        from = nl + 1;
-    }
-    return lines;
-}
-
 struct TTally {
     int Cuts = 0, Recovered = 0, MissingBefore = 0, MissingAfter = 0, Checked = 0;
 };

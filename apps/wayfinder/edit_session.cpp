@@ -144,7 +144,7 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
         err << "wayfinder: " << file << ": cancelled; nothing changed\n";
         return 1;
     } catch (const EVlmToolsException& e) {
-        err << Diagnostic(file, 0, 0, TDiagnosticLevel::Error,
+        err << Diagnostic(file, context.RefusalLine, context.RefusalCol, TDiagnosticLevel::Error,
                           std::string(e.what()) + "; nothing changed")
             << "\n";
         return 1;
@@ -170,33 +170,10 @@ int EditFile(const std::string& file, bool dryRun, bool needCleanModel, const TE
     return 0;
 }
 
-namespace {
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
-} // namespace
-
 std::string UnifiedDiff(const std::string& file, const std::string& before,
                         const std::string& after) {
     auto a = SplitLines(before), b = SplitLines(after);
-    size_t prefix = 0;
-    while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) ++prefix;
-    size_t suffix = 0;
-    while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
-           a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
-        ++suffix;
+    const auto [prefix, suffix] = CommonEnds(a, b);
     if (prefix == a.size() && prefix == b.size()) return {};
     const size_t context = 3;
     size_t from = prefix > context ? prefix - context : 0;

@@ -42,6 +42,8 @@ struct TEditContext {
     TPascalModuleEditor& Editor;
     const TMessagesItem& ParserMessages;
     std::ostream& Report;
+    // Where a refusal that the action raises is reported (from 1; 0 leaves the position out).
+    int RefusalLine = 0, RefusalCol = 0;
 };
 
 using TEditAction = std::function<void(TEditContext& context)>;

@@ -1,4 +1,5 @@
 // wayfinder: explores and changes Delphi source through its structure.
+#include "apply_command.h"
 #include "check_command.h"
 #include "check_sorting_command.h"
 #include "deps_command.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     wf::cli::AddOutlineCommand(app, exitCode);
     wf::cli::AddDepsCommand(app, exitCode);
     wf::cli::AddSortCommand(app, exitCode);
+    wf::cli::AddApplyCommand(app, exitCode);
     wf::cli::AddCheckSortingCommand(app, exitCode);
     wf::cli::AddCheckCommand(app, exitCode);
     wf::cli::AddUsesCommand(app, exitCode);

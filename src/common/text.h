@@ -46,6 +46,24 @@ inline std::string JoinLines(const std::vector<std::string>& lines) {
 std::vector<std::string> SplitLines(std::string_view text);
 std::vector<std::string> Split(std::string_view text, char sep);
 
+// How many lines two texts have alike at their start (Head) and, of the rest, at their end
+// (Tail): what lies between is the one block in which they differ. `Lines` is any random-access
+// list of comparable lines.
+struct TCommonEnds {
+    size_t Head = 0;
+    size_t Tail = 0;
+};
+template <class Lines> TCommonEnds CommonEnds(const Lines& before, const Lines& after) {
+    TCommonEnds ends;
+    while (ends.Head < before.size() && ends.Head < after.size() &&
+           before[ends.Head] == after[ends.Head])
+        ++ends.Head;
+    while (ends.Tail < before.size() - ends.Head && ends.Tail < after.size() - ends.Head &&
+           before[before.size() - 1 - ends.Tail] == after[after.size() - 1 - ends.Tail])
+        ++ends.Tail;
+    return ends;
+}
+
 // Pascal string literal helpers: 'it''s' <-> it's. Unquote returns false when unterminated.
 bool UnquotePascal(std::string_view quoted, std::string& out);
 std::string QuotePascal(std::string_view s);

@@ -1,8 +1,8 @@
 #pragma once
-// Runs one editing command of the command table on a document's text, away from the client: the
-// text goes into a buffer of a private host workspace, is parsed, edited through the module
-// editor as one command, and read back. Nothing of the document changes here; the caller sends
-// the new text to the client as an edit.
+// Runs one editing command of the registry on a document's text, away from the client: the text
+// goes into a buffer of a private host workspace, is parsed, edited through the module editor as
+// one command, and read back. Nothing of the document changes here; the caller sends the new text
+// to the client as an edit.
 #include "editing/refactoring/refactoring.h"
 
 #include <functional>
@@ -12,9 +12,8 @@
 #include <vector>
 
 namespace wf {
+class IRefactoring;
 class TEmbraceSnippetsStore;
-class TCodeItem;
-class TModuleItem;
 } // namespace wf
 
 namespace wf::lsp {
@@ -37,7 +36,7 @@ struct TCommandInput {
     int SelStartLine = 0, SelStartColumn = 0, SelEndLine = 0, SelEndColumn = 0;
     // The command's argument object, for the commands that need more than a position.
     nlohmann::json Arguments;
-    // The surround templates, for the surround command.
+    // The surround templates, for the commands that take one.
     const TEmbraceSnippetsStore* Templates = nullptr;
     // Answers a question of the command (true for yes/OK); may throw TQuestionPending.
     std::function<bool(const std::string& question)> Confirm;
@@ -50,30 +49,16 @@ struct TCommandOutput {
     std::vector<std::string> Messages;
 };
 
-// Whether the runner carries the command out: the refactorings of the registry, and the
-// commands the server carries out itself.
-bool IsEditCommand(const std::string& action);
-// Whether the command edits lines without reading the model, and so runs on a unit with
-// syntax errors too.
-bool WorksOnLinesAlone(const std::string& action);
 // What a registry operation is asked at the input's position: the cursor, or the lines of the
-// selection, and the command's argument object as named texts.
+// selection, the command's argument object as named texts, and the templates and the question
+// callback as its context (the copy buffer is the caller's to add).
 TRefactoringRequest RefactoringRequest(const TCommandInput& input);
 
 // Runs the command. Raises std::invalid_argument for missing arguments, EVlmToolsException for
 // a refusal of the editing layer or of a refactoring's check, EAbort when it ended quietly,
 // TQuestionPending for a question that has no answer yet. `copyBuffer` is read by paste and written
 // by copy.
-TCommandOutput RunEditCommand(const std::string& action, const TCommandInput& input,
+TCommandOutput RunEditCommand(const IRefactoring& operation, const TCommandInput& input,
                               std::string& copyBuffer);
-
-// What the code actions of the server's own commands find at a position.
-struct TCommandTargets {
-    std::string ClassName;  // the class-like type at the position, empty for none
-    std::string EntityName; // the entity that copy would take
-    // The class's method implementations do not follow the order of their declarations.
-    bool ImplementationsOutOfOrder = false;
-};
-TCommandTargets FindTargets(TModuleItem& module, int line, int column);
 
 } // namespace wf::lsp

@@ -8,6 +8,7 @@
 #include "editing/pascal/refactorings/pascal_refactorings.h"
 #include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sorting_options.h"
+#include "editing/refactoring/refactoring_registry.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 #include "expert/command_table.h"
@@ -90,12 +91,17 @@ void ReadPlace(TTextDocument& doc, const json& argument, TPositionEncoding encod
     }
 }
 
-// Sorting and the layout of uses clauses are source actions; the others refactor code.
-const char* ActionKind(const std::string& action) {
-    return action == "QorDefaultSortClassAction" || action == "QorDefaultSortAllClassesAction" ||
-                   action == "QorNormalizeUsesAction"
-               ? "source"
-               : "refactor";
+const char* ActionKind(const IRefactoring& operation) {
+    return operation.Kind() == TRefactoringKind::Source ? "source" : "refactor";
+}
+
+// The registry's operation of a command of the table; null for the server's own and for the
+// commands nobody carries out. A command that the registry gained is live without a change of
+// the table.
+const IRefactoring* EditingOperation(const TCommandInfo& info) {
+    const bool editing = info.Handling == TCommandHandling::EditingCommand ||
+                         info.Handling == TCommandHandling::None;
+    return editing ? PascalRefactorings().Find(info.Name) : nullptr;
 }
 
 json CommandObject(const std::string& title, const std::string& action, const json& argument) {
@@ -114,6 +120,9 @@ json CodeAction(const std::string& title, const char* kind, const std::string& a
 struct TCommandService::TRun {
     json Id;
     std::string Action;
+    TCommandHandling Handling = TCommandHandling::None;
+    // The registry's operation of an editing command.
+    const IRefactoring* Operation = nullptr;
     std::string Caption;
     std::string Uri;
     json Argument;
@@ -131,9 +140,11 @@ TCommandService::TCommandService(TCommandServiceHost host, ISettingsPlatform* se
 TCommandService::~TCommandService() = default;
 
 bool TCommandService::Handles(const std::string& action) {
-    return IsEditCommand(action) || action == "QorUndoLastAction" ||
-           action == "QorSyncDeclImplAction" || action == "ShowRookExplorerAction" ||
-           action == "SyncRookExplorerAction";
+    const TCommandInfo* info = FindCommand(action);
+    if (!info) return false;
+    const bool editing = info->Handling == TCommandHandling::EditingCommand ||
+                         info->Handling == TCommandHandling::None;
+    return !editing || EditingOperation(*info);
 }
 
 void TCommandService::Start() {
@@ -174,7 +185,7 @@ void TCommandService::Stop() {
 json TCommandService::Capabilities() const {
     json commands = json::array();
     for (const TCommandInfo& c : CommandTable())
-        if (c.Live) commands.push_back(kCommandPrefix + c.Name);
+        if (Handles(c.Name)) commands.push_back(kCommandPrefix + c.Name);
     return {{"executeCommandProvider", {{"commands", commands}}},
             {"codeActionProvider", {{"codeActionKinds", {"refactor", "source"}}}}};
 }
@@ -191,7 +202,7 @@ json TCommandService::KeyBindings() const {
                         {"command", kCommandPrefix + a.ActionName},
                         {"caption", info ? info->Caption : a.ActionName},
                         {"shortcut", ShortCutToText(a.ShortCut)},
-                        {"live", info && info->Live}});
+                        {"live", info && Handles(info->Name)}});
     }
     return {{"enabled", bindings_->Enabled()},
             {"doubleClickAction", bindings_->DoubleClickAction()},
@@ -211,12 +222,14 @@ void TCommandService::ExecuteCommand(const json& id, const json& params, TMessag
             out.push_back(ErrorAnswer(id, kInvalidParams, "unknown command " + command));
             return;
         }
-        if (!info->Live || !Handles(info->Name)) {
+        if (!Handles(info->Name)) {
             out.push_back(ErrorAnswer(id, kInvalidParams,
                                       info->Caption + " is not available in this editor"));
             return;
         }
         run->Action = info->Name;
+        run->Handling = info->Handling;
+        run->Operation = EditingOperation(*info);
         run->Caption = info->Caption;
         const json& arguments = params.value("arguments", json::array());
         if (!arguments.is_array() || arguments.empty() || !arguments[0].is_object())
@@ -263,9 +276,8 @@ void TCommandService::Run(std::shared_ptr<TRun> run, TMessages& out) {
         return;
     }
     const TPositionEncoding encoding = host_.Encoding();
-    if (run->Action == "QorUndoLastAction") return Undo(run, *doc, out);
-    if (run->Action == "QorSyncDeclImplAction" || run->Action == "ShowRookExplorerAction" ||
-        run->Action == "SyncRookExplorerAction")
+    if (run->Handling == TCommandHandling::UndoLast) return Undo(run, *doc, out);
+    if (!run->Operation || run->Operation->Result() == TRefactoringResult::Place)
         return Navigate(run, *doc, out);
 
     TCommandInput input;
@@ -281,7 +293,7 @@ void TCommandService::Run(std::shared_ptr<TRun> run, TMessages& out) {
     TCommandOutput output;
     try {
         ReadPlace(*doc, run->Argument, encoding, input);
-        output = RunEditCommand(run->Action, input, copyBuffer_);
+        output = RunEditCommand(*run->Operation, input, copyBuffer_);
     } catch (const TQuestionPending& q) {
         return Ask(run, q.Question, out);
     } catch (const ENothingToArrange& e) {
@@ -366,7 +378,7 @@ void TCommandService::ApplyEdit(std::shared_ptr<TRun> run, TTextDocument& doc,
                                               "; nothing changed"));
                 return;
             }
-            if (run->Action == "QorUndoLastAction")
+            if (run->Handling == TCommandHandling::UndoLast)
                 undo_.erase(run->Uri);
             else
                 undo_[run->Uri] = record;
@@ -398,7 +410,9 @@ void TCommandService::Undo(std::shared_ptr<TRun> run, TTextDocument& doc, TMessa
 void TCommandService::Navigate(std::shared_ptr<TRun> run, TTextDocument& doc, TMessages& out) {
     const TPositionEncoding encoding = host_.Encoding();
     try {
-        if (run->Action == "QorSyncDeclImplAction") {
+        // A command that answers a place goes to the routine's other half, as the definition
+        // requests do.
+        if (run->Operation) {
             const json& p = run->Argument.at("position");
             TLspPosition at{p.at("line").get<int32_t>(), p.at("character").get<int32_t>()};
             if (at.Line < 0 || at.Character < 0)
@@ -419,7 +433,7 @@ void TCommandService::Navigate(std::shared_ptr<TRun> run, TTextDocument& doc, TM
             return;
         }
         json params = {{"textDocument", {{"uri", run->Uri}}}};
-        if (run->Action == "SyncRookExplorerAction" && run->Argument.contains("position"))
+        if (run->Handling == TCommandHandling::SyncExplorer && run->Argument.contains("position"))
             params["position"] = run->Argument["position"];
         out.push_back(Answer(run->Id, ExplorerView(doc, params, encoding)));
     } catch (const std::exception& e) {
@@ -435,8 +449,8 @@ json TCommandService::CodeActions(TTextDocument& doc, const json& params) {
     ReadPlace(doc, json{{"range", range}}, host_.Encoding(), where);
     if (where.HasSelection) argument["range"] = range;
 
-    // The commands on the model come first, those on lines after them.
-    json actions = json::array(), lineActions = json::array();
+    // In the registry's order: the commands on the model, then those on lines.
+    json actions = json::array();
     TModuleItem* module = doc.Model();
     // Model commands refuse a unit with syntax errors, so only the line commands are offered on
     // one.
@@ -444,54 +458,22 @@ json TCommandService::CodeActions(TTextDocument& doc, const json& params) {
     for (const TMessageDetails& m : doc.ParserMessages().MessageList())
         if (m.Severity == msError) sound = false;
     if (module) {
-        const TRefactoringRequest request = RefactoringRequest(where);
-        for (const TRefactoringOffer& offer : PascalRefactorings().Offers(*module, request)) {
-            const std::string name = offer.Operation->Name();
-            const bool onLines = WorksOnLinesAlone(name);
-            if (!offer.Check.Allowed() || (!sound && !onLines)) continue;
-            const std::string title = offer.Operation->Title(*module, request);
-            (onLines ? lineActions : actions)
-                .push_back(CodeAction(title, ActionKind(name), name, argument));
-            if (name == "QorNormalizeUsesAction")
-                actions.push_back(CodeAction(
-                    title + (PascalSortingOptions().ForceSingleLineUses() ? ", wrapped"
-                                                                          : ", one unit per line"),
-                    "source", "QorNormalizeUsesAlternateAction", argument));
+        where.Templates = templates_.get();
+        TRefactoringRequest request = RefactoringRequest(where);
+        request.Context.CopyBuffer = &copyBuffer_;
+        for (TRefactoringCodeAction& offer : PascalRefactorings().Actions(*module, request)) {
+            const IRefactoring& operation = *offer.Operation;
+            if (!sound && operation.Needs() != TModelNeed::LinesAlone) continue;
+            json withArguments = argument;
+            for (const auto& [name, value] : offer.Action.Arguments) withArguments[name] = value;
+            actions.push_back(CodeAction(offer.Action.Title, ActionKind(operation),
+                                         operation.Name(), withArguments));
         }
     }
-    if (sound) {
-        const TCommandTargets t = FindTargets(*module, where.Line, where.Column);
-        if (t.ImplementationsOutOfOrder)
-            actions.push_back(
-                CodeAction("Order the implementations of " + t.ClassName + " like its declarations",
-                           "source", "QorSortImplementationLikeInterfaceAction", argument));
-        if (!t.EntityName.empty())
-            actions.push_back(CodeAction("Copy " + t.EntityName + " to the copy buffer", "refactor",
-                                         "QorCopyEntityAction", argument));
-        if (!copyBuffer_.empty())
-            actions.push_back(CodeAction(t.ClassName.empty()
-                                             ? "Paste copied entities"
-                                             : "Paste copied entities into " + t.ClassName,
-                                         "refactor", "QorPasteEntityAction", argument));
-    }
-    if (where.HasSelection) {
-        std::function<void(const TEmbraceSnippetNode&)> offer =
-            [&](const TEmbraceSnippetNode& node) {
-                for (const TEmbraceSnippet& snippet : node.Snippets)
-                    if (snippet.Language != 2) {
-                        json withTemplate = argument;
-                        withTemplate["template"] = snippet.Name;
-                        actions.push_back(CodeAction("Surround with " + snippet.Name, "refactor",
-                                                     "QorEmbraceWithTemplateAction", withTemplate));
-                    }
-                for (const auto& child : node.Nodes) offer(*child);
-            };
-        offer(templates_->Root());
-    }
-    actions.insert(actions.end(), lineActions.begin(), lineActions.end());
     auto undo = undo_.find(doc.Uri());
-    if (undo != undo_.end() && undo->second.After == doc.Text())
-        actions.push_back(CodeAction("Undo " + undo->second.Label, "source", "QorUndoLastAction",
+    const TCommandInfo* undoCommand = FindCommand(TCommandHandling::UndoLast);
+    if (undoCommand && undo != undo_.end() && undo->second.After == doc.Text())
+        actions.push_back(CodeAction("Undo " + undo->second.Label, "source", undoCommand->Name,
                                      {{"textDocument", {{"uri", doc.Uri()}}}}));
     return actions;
 }

@@ -45,7 +45,8 @@ public:
     TCommandService(TCommandServiceHost host, ISettingsPlatform* settings);
     ~TCommandService();
 
-    // Whether the service carries the action out; the command table marks the same ones live.
+    // Whether the service carries the action out: the table's own handling, or a command of the
+    // editing registry.
     static bool Handles(const std::string& action);
 
     // initialize: the settings store, the command table, the key bindings.

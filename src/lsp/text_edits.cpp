@@ -1,5 +1,7 @@
 #include "lsp/text_edits.h"
 
+#include "common/text.h"
+
 #include <climits>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -34,12 +36,7 @@ json LineRangeEdit(const std::string& before, const std::string& after,
                    TPositionEncoding encoding) {
     if (before == after) return nullptr;
     const auto a = Segments(before), b = Segments(after);
-    size_t prefix = 0;
-    while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) ++prefix;
-    size_t suffix = 0;
-    while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
-           a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
-        ++suffix;
+    const auto [prefix, suffix] = CommonEnds(a, b);
     json end;
     const size_t endSegment = a.size() - suffix;
     if (endSegment < a.size() || a.empty() || a.back().ends_with('\n')) {

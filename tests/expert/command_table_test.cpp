@@ -42,6 +42,27 @@ TEST(CommandTableTest, HoldsEveryActionOnceWithItsCaption) {
     EXPECT_EQ(FindCommand("QorNoSuchAction"), nullptr);
 }
 
+// The server dispatches by the handling, so the commands that are not editing commands say
+// which they are, and a live command is one that is carried out some way.
+TEST(CommandTableTest, TheServersOwnCommandsSayHowTheyAreCarriedOut) {
+    struct Case {
+        TCommandHandling Handling;
+        const char* Name;
+    } cases[] = {
+        {TCommandHandling::UndoLast, "QorUndoLastAction"},
+        {TCommandHandling::ShowExplorer, "ShowRookExplorerAction"},
+        {TCommandHandling::SyncExplorer, "SyncRookExplorerAction"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(FindCommand(c.Handling), nullptr);
+        EXPECT_EQ(FindCommand(c.Handling)->Name, c.Name);
+    }
+    EXPECT_EQ(FindCommand("QorCopyEntityAction")->Handling, TCommandHandling::EditingCommand);
+    EXPECT_EQ(FindCommand("QorCutEntityAction")->Handling, TCommandHandling::None);
+    for (const TCommandInfo& c : CommandTable())
+        EXPECT_EQ(c.Live, c.Handling != TCommandHandling::None) << c.Name;
+}
+
 TEST(CommandTableTest, GroupsComeFromTheTag) {
     EXPECT_EQ(FindCommand("QorMemberSearchBarAction")->Group(), 1);
     EXPECT_EQ(FindCommand("QorDefaultSortClassAction")->Group(), 8);

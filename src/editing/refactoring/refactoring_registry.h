@@ -15,17 +15,28 @@ struct TRefactoringOffer {
     TRefactoringCheck Check;
 };
 
+// One code action of an operation at one position.
+struct TRefactoringCodeAction {
+    const IRefactoring* Operation;
+    TRefactoringAction Action;
+};
+
 class TRefactoringRegistry {
 public:
-    // A second operation under a name already taken replaces nothing: it raises logic_error.
+    // A second operation under a name (or short name) already taken replaces nothing: it raises
+    // logic_error.
     void Add(std::unique_ptr<IRefactoring> operation);
-    // The operation with the action name (letter case ignored), or null.
+    // The operation with the action name or the short name (letter case ignored), or null.
     const IRefactoring* Find(std::string_view name) const;
     const std::vector<std::unique_ptr<IRefactoring>>& Operations() const { return operations_; }
     // Every operation with its check at the request's position, in registration order; a check
     // that throws counts as a refusal with the exception's text.
     std::vector<TRefactoringOffer> Offers(const TModuleItem& module,
                                           const TRefactoringRequest& request) const;
+    // The code actions of every operation at the request's position, in registration order; an
+    // operation that throws offers none.
+    std::vector<TRefactoringCodeAction> Actions(const TModuleItem& module,
+                                                const TRefactoringRequest& request) const;
 
 private:
     std::vector<std::unique_ptr<IRefactoring>> operations_;

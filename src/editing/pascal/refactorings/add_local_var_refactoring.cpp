@@ -15,6 +15,13 @@ namespace wf {
 std::string TAddLocalVarRefactoring::Name() const {
     return "QorAddLocalVarAction";
 }
+std::string TAddLocalVarRefactoring::ShortName() const {
+    return "add-local-var";
+}
+std::vector<TRefactoringArgument> TAddLocalVarRefactoring::Arguments() const {
+    return {{"name", TArgumentType::Identifier, "Name", "", true},
+            {"type", TArgumentType::Text, "Type", "", true}};
+}
 std::string TAddLocalVarRefactoring::Caption() const {
     return "Add Local Var";
 }

@@ -8,6 +8,8 @@ namespace wf {
 class TAddLocalVarRefactoring : public IRefactoring {
 public:
     std::string Name() const override;
+    std::string ShortName() const override;
+    std::vector<TRefactoringArgument> Arguments() const override;
     std::string Caption() const override;
     TRefactoringCheck Check(const TModuleItem& module,
                             const TRefactoringRequest& request) const override;

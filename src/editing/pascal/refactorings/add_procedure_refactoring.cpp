@@ -52,6 +52,17 @@ TProcItem* Parent(const TModuleItem& module, const TRefactoringRequest& request)
 std::string TAddProcedureRefactoring::Name() const {
     return "QorAddProcedureAction";
 }
+std::string TAddProcedureRefactoring::ShortName() const {
+    return "add-procedure";
+}
+std::vector<TRefactoringArgument> TAddProcedureRefactoring::Arguments() const {
+    return {
+        {"name", TArgumentType::Identifier, "Name", "", true},
+        {"parameters", TArgumentType::Text, "Parameters", "", false},
+        {"result", TArgumentType::Text, "Result type", "", false},
+        {"public", TArgumentType::Boolean, "Public", "false", false},
+        {"local", TArgumentType::Boolean, "Local to the routine at the cursor", "false", false}};
+}
 std::string TAddProcedureRefactoring::Caption() const {
     return "Add Procedure";
 }

@@ -1,5 +1,6 @@
 #include "editing/pascal/refactorings/cursor_targets.h"
 
+#include "editing/pascal/sorting/pascal_class_sorting.h"
 #include "editing/pascal/sorting/sorting_hints.h"
 #include "engine/model/module_item.h"
 #include "engine/model/proc_items.h"
@@ -61,6 +62,33 @@ TUsesClause* UsesClauseAtLine(const TModuleItem& module, int line) {
     };
     module.ForEachChild(visit);
     return found;
+}
+
+TCodeItem* EntityAt(const TModuleItem& module, int line, int column) {
+    // ItemAt only reads, but is not declared const.
+    auto& searched = const_cast<TModuleItem&>(module);
+    for (TCodeItem* item = searched.ItemAt(line, column); item; item = item->Owner()) {
+        if (item->Kind() == ckModule) return nullptr;
+        if (InKinds(kTypeKinds | kRoutineKinds, item->Kind()) || item->Kind() == ckField ||
+            item->Kind() == ckProperty || item->Kind() == ckEvent)
+            return item->LineNr() >= 0 ? item : nullptr;
+    }
+    return nullptr;
+}
+
+TProcItem* RoutineAt(const TModuleItem& module, int line, int column) {
+    auto& searched = const_cast<TModuleItem&>(module);
+    for (TCodeItem* item = searched.ItemAt(line, column); item; item = item->Owner())
+        if (auto* routine = dynamic_cast<TProcItem*>(item)) return routine;
+    return nullptr;
+}
+
+bool ImplementationsOutOfOrder(const TCodeItem& cls) {
+    const std::vector<TCodeItem*> impls = ClassImplementations(cls);
+    return !std::is_sorted(impls.begin(), impls.end(), [](TCodeItem* a, TCodeItem* b) {
+        return static_cast<TProcItem*>(a)->DeclItem()->LineNr() <
+               static_cast<TProcItem*>(b)->DeclItem()->LineNr();
+    });
 }
 
 TModuleSectionKind SectionAtLine(const TModuleItem& module, int line) {

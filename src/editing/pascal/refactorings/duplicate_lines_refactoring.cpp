@@ -9,6 +9,15 @@ namespace wf {
 std::string TDuplicateLinesRefactoring::Name() const {
     return "QorDuplicateLinesAction";
 }
+std::string TDuplicateLinesRefactoring::ShortName() const {
+    return "duplicate-lines";
+}
+TModelNeed TDuplicateLinesRefactoring::Needs() const {
+    return TModelNeed::LinesAlone;
+}
+TSelectionNeed TDuplicateLinesRefactoring::Selection() const {
+    return TSelectionNeed::Lines;
+}
 std::string TDuplicateLinesRefactoring::Caption() const {
     return "Duplicate Lines";
 }

@@ -7,6 +7,9 @@ namespace wf {
 class TDuplicateLinesRefactoring : public IRefactoring {
 public:
     std::string Name() const override;
+    std::string ShortName() const override;
+    TModelNeed Needs() const override;
+    TSelectionNeed Selection() const override;
     std::string Caption() const override;
     std::string Title(const TModuleItem& module, const TRefactoringRequest& request) const override;
     TRefactoringCheck Check(const TModuleItem& module,

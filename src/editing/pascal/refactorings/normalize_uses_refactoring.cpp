@@ -12,6 +12,15 @@ namespace wf {
 std::string TNormalizeUsesRefactoring::Name() const {
     return "QorNormalizeUsesAction";
 }
+std::string TNormalizeUsesRefactoring::ShortName() const {
+    return "normalize-uses";
+}
+TRefactoringKind TNormalizeUsesRefactoring::Kind() const {
+    return TRefactoringKind::Source;
+}
+std::vector<TRefactoringArgument> TNormalizeUsesRefactoring::Arguments() const {
+    return {{"singleLine", TArgumentType::Boolean, "One unit per line", "", false}};
+}
 std::string TNormalizeUsesRefactoring::Caption() const {
     return "Normalize Uses";
 }

@@ -9,6 +9,9 @@ namespace wf {
 class TNormalizeUsesRefactoring : public IRefactoring {
 public:
     std::string Name() const override;
+    std::string ShortName() const override;
+    TRefactoringKind Kind() const override;
+    std::vector<TRefactoringArgument> Arguments() const override;
     std::string Caption() const override;
     std::string Title(const TModuleItem& module, const TRefactoringRequest& request) const override;
     TRefactoringCheck Check(const TModuleItem& module,

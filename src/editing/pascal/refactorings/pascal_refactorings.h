@@ -1,5 +1,6 @@
 #pragma once
-// The refactorings of Delphi units, registered by action name.
+// The editing commands of Delphi units, registered once by action name and short name. Adding a
+// command means its own file, one line here, and its test.
 #include "editing/refactoring/refactoring_registry.h"
 
 namespace wf {

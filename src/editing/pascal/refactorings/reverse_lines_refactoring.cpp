@@ -10,6 +10,15 @@ namespace wf {
 std::string TReverseLinesRefactoring::Name() const {
     return "QorReverseLinesAction";
 }
+std::string TReverseLinesRefactoring::ShortName() const {
+    return "reverse-lines";
+}
+TModelNeed TReverseLinesRefactoring::Needs() const {
+    return TModelNeed::LinesAlone;
+}
+TSelectionNeed TReverseLinesRefactoring::Selection() const {
+    return TSelectionNeed::Lines;
+}
 std::string TReverseLinesRefactoring::Caption() const {
     return "Reverse Lines";
 }

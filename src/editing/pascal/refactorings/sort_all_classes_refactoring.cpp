@@ -13,6 +13,12 @@ namespace wf {
 std::string TSortAllClassesRefactoring::Name() const {
     return "QorDefaultSortAllClassesAction";
 }
+std::string TSortAllClassesRefactoring::ShortName() const {
+    return "sort-all-classes";
+}
+TRefactoringKind TSortAllClassesRefactoring::Kind() const {
+    return TRefactoringKind::Source;
+}
 std::string TSortAllClassesRefactoring::Caption() const {
     return "Default Sort All Classes";
 }

@@ -19,6 +19,12 @@ constexpr const char* kSortedAlready = "%s is sorted already";
 std::string TSortClassRefactoring::Name() const {
     return "QorDefaultSortClassAction";
 }
+std::string TSortClassRefactoring::ShortName() const {
+    return "sort-class";
+}
+TRefactoringKind TSortClassRefactoring::Kind() const {
+    return TRefactoringKind::Source;
+}
 std::string TSortClassRefactoring::Caption() const {
     return "Default Sort Class";
 }

@@ -7,6 +7,8 @@ namespace wf {
 class TSortClassRefactoring : public IRefactoring {
 public:
     std::string Name() const override;
+    std::string ShortName() const override;
+    TRefactoringKind Kind() const override;
     std::string Caption() const override;
     std::string Title(const TModuleItem& module, const TRefactoringRequest& request) const override;
     TRefactoringCheck Check(const TModuleItem& module,

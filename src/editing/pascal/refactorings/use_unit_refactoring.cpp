@@ -40,6 +40,18 @@ TModuleSectionKind TargetSection(const TModuleItem& module, const TRefactoringRe
 std::string TUseUnitRefactoring::Name() const {
     return "QorUseUnitAction";
 }
+std::string TUseUnitRefactoring::ShortName() const {
+    return "use-unit";
+}
+std::vector<TRefactoringArgument> TUseUnitRefactoring::Arguments() const {
+    return {{"units", TArgumentType::UnitList, "Units to use", "", true},
+            {"section", TArgumentType::Choice, "Section", "", false}};
+}
+std::vector<std::string> TUseUnitRefactoring::Choices(const std::string& argument,
+                                                      const TRefactoringContext&) const {
+    if (argument == "section") return {"interface", "implementation"};
+    return {};
+}
 std::string TUseUnitRefactoring::Caption() const {
     return "Use...";
 }

@@ -9,6 +9,10 @@ namespace wf {
 class TUseUnitRefactoring : public IRefactoring {
 public:
     std::string Name() const override;
+    std::string ShortName() const override;
+    std::vector<TRefactoringArgument> Arguments() const override;
+    std::vector<std::string> Choices(const std::string& argument,
+                                     const TRefactoringContext& context) const override;
     std::string Caption() const override;
     TRefactoringCheck Check(const TModuleItem& module,
                             const TRefactoringRequest& request) const override;

@@ -39,5 +39,27 @@ TEST(NormalizeUsesRefactoring, OnAClauseOnlyThatClauseIsLaidOut) {
                               "implementation\r\nuses Math ,Types;\r\nend.\r\n");
 }
 
+TEST(NormalizeUsesAlternateRefactoring, LaysOutTheClausesTheOtherWayAndSaysWhichInItsTitle) {
+    const std::string text = "unit U;\r\ninterface\r\nuses SysUtils ,\r\n  Classes;\r\n"
+                             "implementation\r\nend.\r\n";
+    struct Case {
+        bool SingleLine;
+        const char* Title;
+        const char* Clause;
+    } cases[] = {
+        {false, "Normalize uses clause, one unit per line", "uses\r\n  SysUtils,\r\n  Classes;"},
+        {true, "Normalize uses clause, wrapped", "uses\r\n  SysUtils, Classes;"},
+    };
+    for (const Case& c : cases) {
+        RefactoringUnit u(text);
+        u.sorting.SetForceSingleLineUses(c.SingleLine);
+        const IRefactoring& alternate = RefactoringUnit::Operation("normalize-uses-alternate");
+        EXPECT_EQ(alternate.Title(*u.module, u.At(2)), c.Title);
+        EXPECT_EQ(alternate.Kind(), TRefactoringKind::Source);
+        u.Apply("QorNormalizeUsesAlternateAction", u.At(2));
+        EXPECT_NE(u.lines.Text().find(c.Clause), std::string::npos) << u.lines.Text();
+    }
+}
+
 } // namespace
 } // namespace wf::testing

@@ -6,6 +6,7 @@
 #include "editing/pascal/pascal_unit_fixture.h"
 #include "editing/pascal/refactorings/pascal_refactorings.h"
 #include "editing/refactoring/refactoring.h"
+#include "support/marked_text.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,13 @@ struct RefactoringUnit : PascalUnit {
         r.SelectionEndLine = selectionEnd;
         r.Arguments = std::move(arguments);
         r.Sorting = &sorting;
+        return r;
+    }
+    // At a marked place: its line and column.
+    TRefactoringRequest At(const test::TTextPlace& place,
+                           std::map<std::string, std::string> arguments = {}) const {
+        TRefactoringRequest r = At(place.Line, std::move(arguments));
+        r.At.Column = place.Col;
         return r;
     }
     TRefactoringCheck Check(const char* name, const TRefactoringRequest& request) const {
