@@ -101,8 +101,11 @@ public:
     // Moves a unit to the other section's clause.
     void MoveUnit(const std::string& unit, TModuleSectionKind to);
 
-    // The two operations the Pascal editor adds after the base ones.
-    virtual int LanguageCode() const { return 2; }
+    // The two operations the Pascal editor adds after the base ones. Its language code is the
+    // editor's own numbering, which callers outside editing read; it is not the sorting options'
+    // language code (kPascalLanguageCode).
+    static constexpr int kPascalEditorLanguageCode = 2;
+    virtual int LanguageCode() const { return kPascalEditorLanguageCode; }
     virtual void ReservedOperation() { NotImplemented("ReservedOperation"); }
 
 private:
