@@ -8,10 +8,10 @@
 #include "common/text_loading.h"
 
 #include "engine/cache/qor_module_cache.h"
-#include "engine/explorers/explorer_registry.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/explorer_registry.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "host/cache_host.h"
-#include "host/event_loop.h"
+#include "host/host_event_loop.h"
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     const double readSeconds = BestOf(kRuns, [&] { return parseLoop(true, Source::Disk); });
 
     // The cache: queue every file and run the main loop until all are current.
-    TEventLoop loop;
+    THostEventLoop loop;
     TEventLoopCacheQueue queue(loop);
     TBenchPlatform platform;
     size_t heapBefore = 0, residentBefore = 0, heapLoaded = 0, residentLoaded = 0;

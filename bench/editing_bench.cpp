@@ -4,7 +4,7 @@
 #include "editing/framework/module_editor.h"
 #include "editing/sync/edit_synchronizer.h"
 #include "editing/views/editor_interface.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 
 #include <chrono>

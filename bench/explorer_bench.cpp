@@ -1,6 +1,6 @@
 // The explorer after a re-parse of a 20,000-line unit: rebuilding the tree and the member list
 // (target below 20 ms), and locating the item under a position (target below 1 ms).
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 #include "explorer/explorer_model.h"
 

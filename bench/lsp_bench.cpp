@@ -2,7 +2,7 @@
 // answer `initialize`, to take a keystroke (didChange), and to answer documentSymbol right after
 // a keystroke on a generated 20,000-line unit. The last one is split into its parts: the parse,
 // building the symbols (with position conversion) and writing the JSON.
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "host/memory_tuning.h"
 #include "lsp/json_text.h"
 #include "lsp/language_server.h"

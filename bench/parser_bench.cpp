@@ -3,7 +3,7 @@
 // a one-line summary, for the side-by-side timing of other Pascal parsers. With --unit it parses
 // one (large, generated) unit and prints its time and heap per byte.
 #include "bench_corpus.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 
 #include <atomic>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "editing/pascal/pascal_module_editor.h"
 #include "editing/pascal/sorting/sorting_hints.h"
 #include "editing/sync/edit_synchronizer.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 
 #include <chrono>

@@ -3,8 +3,8 @@
 // A whole unit never throws; a fragment reports a token it cannot read by ETokenError.
 #include "common/exceptions.h"
 #include "common/text_loading.h"
-#include "engine/explorers/explorer_registry.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/explorer_registry.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "common/text.h"
 #include "common/text_loading.h"
 #include "editing/pascal/pascal_module_editor.h"
-#include "engine/explorers/explorer_registry.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/explorer_registry.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 

@@ -5,7 +5,7 @@
 #include "common/folder_files.h"
 #include "common/text.h"
 #include "common/text_loading.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "host/ordered_runner.h"
 
 #include <algorithm>

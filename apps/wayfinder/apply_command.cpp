@@ -15,7 +15,7 @@
 #include "host/host_folders.h"
 #include "host/host_platform.h"
 #include "settings/folders.h"
-#include "settings/surround_templates.h"
+#include "snippets/surround_templates.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

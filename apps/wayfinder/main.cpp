@@ -3,7 +3,7 @@
 #include "check_command.h"
 #include "check_sorting_command.h"
 #include "deps_command.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "explore_command.h"
 #include "host/global_delegates_file.h"
 #include "host/host_platform.h"

@@ -1,6 +1,6 @@
 #include "parsed_file.h"
 
-#include "engine/explorers/explorer_registry.h"
+#include "engine/parsers/explorer_registry.h"
 
 namespace wf::cli {
 

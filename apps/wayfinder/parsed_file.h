@@ -2,7 +2,7 @@
 // Reading a unit for a command: the file decoded and parsed, or one line on the error stream
 // naming the file and why it could not be read.
 #include "common/text_loading.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 
 #include <ostream>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "common/folder_files.h"
 #include "common/text.h"
-#include "engine/explorers/explorer_registry.h"
+#include "engine/parsers/explorer_registry.h"
 
 #include <fstream>
 #include <iostream>

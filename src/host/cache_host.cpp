@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "common/text_loading.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "ide/buffer_text.h"
 #include "settings/folders.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/exceptions.h"
 #include "common/text_loading.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 
 #include <filesystem>
 

@@ -3,8 +3,8 @@
 // offers to the system, and fires the notifications an IDE would fire. The command-line tool
 // and the language server drive it through its own methods (open, close, save, rename,
 // activate) and the system talks to it through IHostServices.
-#include "host/edit_buffer.h"
-#include "host/event_loop.h"
+#include "host/host_edit_buffer.h"
+#include "host/host_event_loop.h"
 #include "host/notifier_list.h"
 #include "ide/host_services.h"
 
@@ -91,7 +91,7 @@ public:
     IClipboard* Clipboard() override { return this; }
     IShell* Shell() override { return this; }
     IEventLoop* EventLoop() override { return &loop_; }
-    TEventLoop& Loop() { return loop_; }
+    THostEventLoop& Loop() { return loop_; }
 
     // --- Driving the host
     // Opens a file into a buffer (or answers the buffer that holds it) and brings it to front.
@@ -170,7 +170,7 @@ private:
     bool FileNotification(TFileNotification kind, const std::string& fileName);
     size_t IndexOf(const std::string& fileName) const;
 
-    TEventLoop loop_;
+    THostEventLoop loop_;
     std::vector<std::shared_ptr<THostEditBuffer>> buffers_;
     std::vector<std::unique_ptr<THostModule>> modules_; // parallel to buffers_
     THostEditBuffer* top_ = nullptr;

@@ -7,7 +7,7 @@
 #include "editing/pascal/sorting/sorting_options.h"
 #include "editing/sync/ide_edit_synchronizer.h"
 #include "editing/views/editor_interface.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 #include "host/workspace.h"

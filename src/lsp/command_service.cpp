@@ -19,10 +19,10 @@
 #include "lsp/text_document.h"
 #include "lsp/text_edits.h"
 #include "lsp/uri.h"
-#include "settings/code_snippets.h"
+#include "snippets/code_snippets.h"
 #include "settings/folders.h"
 #include "settings/settings_store.h"
-#include "settings/surround_templates.h"
+#include "snippets/surround_templates.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "settings/background_snippet.h"
+#include "snippets/background_snippet.h"
 
 namespace wf::lsp {
 

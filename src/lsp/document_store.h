@@ -83,7 +83,7 @@ public:
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
         return host_.Loop().RunUntil(done, timeout);
     }
-    TEventLoop& Loop() { return host_.Loop(); }
+    THostEventLoop& Loop() { return host_.Loop(); }
     THostWorkspace& Host() { return host_; }
     TQorModuleCache& Cache() { return cache_->Cache(); }
     // Stops the cache's background work (the server's shutdown); models are not kept current

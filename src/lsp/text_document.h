@@ -3,7 +3,7 @@
 // read. The model is not parsed here: the module cache keeps it current in the background, and a
 // request borrows the cache's model of the current text for its duration (see TDocumentStore).
 // Only a document the cache cannot hold is parsed here, when a request asks for its model.
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 #include "lsp/positions.h"

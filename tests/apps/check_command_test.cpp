@@ -1,6 +1,6 @@
 #include "check_command.h"
 
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "support/command_run.h"
 #include "support/temp_folder.h"
 

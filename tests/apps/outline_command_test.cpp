@@ -1,6 +1,6 @@
 #include "common/format.h"
 #include "common/text_loading.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "outline_command.h"
 #include "support/temp_folder.h"
 

@@ -2,7 +2,7 @@
 // A unit written to a file of its own for one test, removed afterwards; the editing commands
 // are registered, since they take file names.
 #include "editing/pascal/pascal_module_editor.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>

@@ -19,15 +19,16 @@ struct TLayer {
     bool Files, Environment, Threads;
 };
 
-// Lowest first; ide and expert, and host, editing and analysis, stand side by side and never
+// Lowest first; snippets, ide and expert, and host, editing and analysis, stand side by side and never
 // include each other. Every folder of src/ and apps/ belongs to one of them.
 const std::vector<TLayer> kLayers = {
     {"common", "src/common", 0, true, false, false},
     {"engine/tokens", "src/engine/tokens", 1, false, false, false},
     {"engine/model", "src/engine/model", 2, false, false, false},
-    {"engine/explorers", "src/engine/explorers", 3, false, false, false},
+    {"engine/parsers", "src/engine/parsers", 3, false, false, false},
     {"engine/cache", "src/engine/cache", 4, false, false, true},
     {"settings", "src/settings", 5, true, false, false},
+    {"snippets", "src/snippets", 6, true, false, false},
     {"ide", "src/ide", 6, false, false, false},
     {"expert", "src/expert", 6, false, false, false},
     {"host", "src/host", 7, true, true, true},
@@ -101,11 +102,11 @@ TEST(ArchitectureTest, RulesCatchEachKindOfOffence) {
     const Case cases[] = {
         {"editing", "#include \"host/workspace.h\"", true},
         {"editing", "#include \"analysis/dsm.h\"", true},
-        {"engine/model", "#include \"engine/explorers/module_explorer.h\"", true},
+        {"engine/model", "#include \"engine/parsers/module_explorer.h\"", true},
         {"editing", "#include \"engine/cache/module_cache.h\"", false},
-        {"engine/explorers", "#include \"engine/explorers/pascal/x.h\"", false},
-        {"engine/explorers", "    if (std::filesystem::exists(path)) return;", true},
-        {"engine/explorers", "    auto p = std::filesystem::path(a).lexically_normal();", false},
+        {"engine/parsers", "#include \"engine/parsers/pascal/x.h\"", false},
+        {"engine/parsers", "    if (std::filesystem::exists(path)) return;", true},
+        {"engine/parsers", "    auto p = std::filesystem::path(a).lexically_normal();", false},
         {"editing", "    WriteFileAtomic(name, text, error);", true},
         {"explorer", "    TAtomicFileWriter file;", true},
         {"ide", "    std::ifstream in(name);", true},

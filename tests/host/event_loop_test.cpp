@@ -1,4 +1,4 @@
-#include "host/event_loop.h"
+#include "host/host_event_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(EventLoop, RunsMessagesPostedFromOtherThreadsInOrder) {
-    TEventLoop loop;
+    THostEventLoop loop;
     std::vector<int> seen;
     std::thread poster([&] {
         for (int i = 0; i < 100; ++i) loop.Post([&seen, i] { seen.push_back(i); });
@@ -24,7 +24,7 @@ TEST(EventLoop, RunsMessagesPostedFromOtherThreadsInOrder) {
 }
 
 TEST(EventLoop, OneShotIntervalAndStoppedTimers) {
-    TEventLoop loop;
+    THostEventLoop loop;
     int oneShot = 0, ticks = 0, stopped = 0;
     loop.StartOneShotTimer(5ms, [&] { ++oneShot; });
     TTimerId interval = 0;
@@ -41,7 +41,7 @@ TEST(EventLoop, OneShotIntervalAndStoppedTimers) {
 }
 
 TEST(EventLoop, IdleHandlersRunWhenNothingIsWaiting) {
-    TEventLoop loop;
+    THostEventLoop loop;
     std::vector<std::string> order;
     int idleRuns = 0;
     TTimerId idle = loop.AddIdleHandler([&] {
@@ -59,7 +59,7 @@ TEST(EventLoop, IdleHandlersRunWhenNothingIsWaiting) {
 // The wait ends with the idle run that met the condition; before, the loop slept on until the
 // limit (or, here, until the watchdog gave up and told it to quit).
 TEST(EventLoop, AConditionMetByAnIdleHandlerEndsTheWait) {
-    TEventLoop loop;
+    THostEventLoop loop;
     bool met = false;
     loop.AddIdleHandler([&] {
         met = true;
@@ -86,7 +86,7 @@ TEST(EventLoop, AConditionMetByAnIdleHandlerEndsTheWait) {
 }
 
 TEST(EventLoop, QuitFromAnotherThreadEndsRun) {
-    TEventLoop loop;
+    THostEventLoop loop;
     bool ran = false;
     std::thread stopper([&] {
         std::this_thread::sleep_for(10ms);

@@ -1,5 +1,5 @@
 #include "common/exceptions.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "host/global_delegates_file.h"
 #include "support/temp_folder.h"
 

@@ -2,7 +2,7 @@
 // options, the global delegate names loaded on first use) must stand concurrent first use.
 // Run under ThreadSanitizer by `make test-tsan`.
 #include "common/text_loading.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/messages_item.h"
 #include "engine/model/module_item.h"
 #include "host/global_delegates_file.h"

@@ -1,7 +1,7 @@
 // The server with its module cache at work: typing goes to the cache without a parse, the
 // refresh thread parses in the background, requests read the model of the current text, the
 // workspace is scanned for workspace/symbol, and Run serves a stream from its reader thread.
-#include "host/edit_buffer.h"
+#include "host/host_edit_buffer.h"
 #include "host/workspace.h"
 #include "lsp/language_server.h"
 #include "lsp/message_framing.h"

@@ -2,7 +2,7 @@
 
 #include "support/expected_file.h"
 
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "item_end.h"
 #include "model_dump.h"
 

@@ -6,7 +6,7 @@
 #include "common/utf8.h"
 #include "editing/framework/editor_messages.h"
 #include "editing/sync/buffer_text_index.h"
-#include "engine/explorers/explorer_registry.h"
+#include "engine/parsers/explorer_registry.h"
 #include "ide/buffer_text.h"
 #include "ide/host_services.h"
 

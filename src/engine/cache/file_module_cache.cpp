@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "engine/cache/source_files.h"
-#include "engine/explorers/explorer_registry.h"
+#include "engine/parsers/explorer_registry.h"
 #include "engine/model/source_language.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "common/text_loading.h"
 #include "engine/cache/cache_platform.h"
 #include "engine/cache/lib_path_resolver.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/source_language.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "common/exceptions.h"
 #include "common/text.h"
 #include "engine/cache/refresh_thread.h"
-#include "engine/explorers/explorer_registry.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/explorer_registry.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/source_language.h"
 #include "engine/model/type_items.h"
 

@@ -17,7 +17,7 @@
 #include "engine/cache/module_info.h"
 #include "engine/cache/module_observer.h"
 #include "engine/cache/ref_counted.h"
-#include "engine/explorers/module_explorer.h"
+#include "engine/parsers/module_explorer.h"
 
 #include <atomic>
 #include <chrono>

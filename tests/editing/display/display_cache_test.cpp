@@ -1,7 +1,7 @@
 #include "editing/display/display_cache.h"
 #include "editing/pascal/sorting/sort_order.h"
 #include "editing/pascal/sorting/sorting_hints.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 #include "engine/model/type_items.h"
 

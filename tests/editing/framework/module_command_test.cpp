@@ -3,7 +3,7 @@
 #include "editing/framework/module_editor.h"
 #include "editing/sync/ide_edit_synchronizer.h"
 #include "editing/views/ide_editor_interface.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 #include "host/workspace.h"
 #include "ide/buffer_text.h"

@@ -3,7 +3,7 @@
 // options and registry live in memory, and parsers that can be held in the middle of a run.
 #include "engine/cache/cache_platform.h"
 #include "engine/cache/qor_module_cache.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "host/cache_files_host.h"
 #include "support/temp_folder.h"
 

@@ -16,7 +16,7 @@
 #include "engine/model/proc_items.h"
 #include "engine/model/type_items.h"
 #include "engine/tokens/param_list.h"
-#include "settings/macro_expander.h"
+#include "snippets/macro_expander.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 #include "editing/framework/module_editor_options.h"
 #include "editing/framework/string_list.h"
 #include "editing/pascal/pascal_module_editor.h"
-#include "settings/caret_macros.h"
-#include "settings/surround_templates.h"
+#include "snippets/caret_macros.h"
+#include "snippets/surround_templates.h"
 
 #include <algorithm>
 #include <cctype>

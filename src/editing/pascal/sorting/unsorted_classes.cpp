@@ -10,7 +10,7 @@
 #include "editing/pascal/sorting/sorting_messages.h"
 #include "editing/pascal/sorting/sorting_options.h"
 #include "editing/sync/edit_synchronizer.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 #include "engine/model/source_region.h"
 #include "engine/model/type_items.h"

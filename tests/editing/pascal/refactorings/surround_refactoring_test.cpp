@@ -1,5 +1,5 @@
 #include "editing/pascal/refactorings/refactoring_fixture.h"
-#include "settings/surround_templates.h"
+#include "snippets/surround_templates.h"
 
 #include <stdexcept>
 

@@ -6,7 +6,7 @@
 #include "editing/pascal/uses/unit_resolver.h"
 #include "editing/pascal/uses/uses_clause_server.h"
 #include "editing/sync/edit_synchronizer.h"
-#include "engine/explorers/pascal/delphi_module_explorer.h"
+#include "engine/parsers/pascal/delphi_module_explorer.h"
 #include "engine/model/module_item.h"
 
 #include <algorithm>
