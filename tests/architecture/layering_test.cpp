@@ -125,7 +125,7 @@ TEST(ArchitectureTest, RulesCatchEachKindOfOffence) {
         {"apps", "#include \"lsp/language_server.h\"", false},
         {"apps", "#include \"check_common.h\"", false},
         {"lsp", "#include \"protocol/json.h\"", true},
-        {"engine/cache", "#include \"engine/parsers/reader.h\"", true},
+        {"engine/cache", "#include \"engine/readers/reader.h\"", true},
         {"lsp", "    std::ifstream in(path);", true},
         {"lsp", "    std::thread reader([] {});", true},
         {"apps", "    if (std::getenv(\"NO_COLOR\")) return;", true},
@@ -148,7 +148,7 @@ TEST(ArchitectureTest, EveryFolderBelongsToALayer) {
     EXPECT_EQ(LayerOfFile("src/lsp/uri.cpp"), LayerNamed("lsp"));
     EXPECT_EQ(LayerOfFile("src/engine/cache/module_cache.h"), LayerNamed("engine/cache"));
     EXPECT_EQ(LayerOfFile("apps/member-check/main.cpp"), LayerNamed("apps"));
-    EXPECT_EQ(LayerOfFile("src/engine/parsers/reader.h"), nullptr);
+    EXPECT_EQ(LayerOfFile("src/engine/readers/reader.h"), nullptr);
     EXPECT_EQ(LayerOfFile("src/plugins/loader.cpp"), nullptr);
     EXPECT_EQ(LayerOfFile("src/common.h"), nullptr);
 }

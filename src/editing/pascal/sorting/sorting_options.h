@@ -94,6 +94,8 @@ public:
     WF_SORT_ACCESSORS(TDetailsSortOptions, ClassImplSortOptions)
     WF_SORT_ACCESSORS(TMemberOrder, ClassIntfSortMode)
     WF_SORT_ACCESSORS(TDetailsSortOptions, ClassIntfSortOptions)
+    // The uses-clause layout (read by uses/uses_clause_formatter) is stored with the sorting
+    // options: the settings files keep it under their key.
     WF_SORT_ACCESSORS(bool, CustomUsesWrapWidth)
     WF_SORT_ACCESSORS(bool, ForceSingleLineUses)
     WF_SORT_ACCESSORS(TMemberOrder, ModuleImplSortMode)
