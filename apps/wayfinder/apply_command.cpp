@@ -179,25 +179,27 @@ int Apply(const TApplyArgs& args) {
     if (operation->Result() == TRefactoringResult::Place)
         return Locate(*operation, args.File, request);
 
+    // A message names the cursor's place only when one was given.
+    const bool placed = !args.At.empty() || !args.Selection.empty();
+    const int line = placed ? request.At.Line + 1 : 0, column = placed ? request.At.Column : 0;
     const std::string bufferBefore = context.CopyBuffer;
     bool refused = false;
     const int status = EditFile(
         args.File, args.Edit.DryRun, operation->Needs() == TModelNeed::CleanModel,
         [&](TEditContext& c) {
-            c.RefusalLine = request.At.Line + 1;
-            c.RefusalCol = request.At.Column;
+            c.RefusalLine = line;
+            c.RefusalCol = column;
             // Nobody is there to answer: a question is shown and answered no, which ends the
             // command with nothing changed.
             c.Editor.SetConfirm([&](const std::string& question) {
-                std::cerr << Diagnostic(args.File, request.At.Line + 1, request.At.Column,
-                                        TDiagnosticLevel::Note, question + " (answered no)")
+                std::cerr << Diagnostic(args.File, line, column, TDiagnosticLevel::Note,
+                                        question + " (answered no)")
                           << "\n";
                 return false;
             });
             const TRefactoringCheck check = operation->Check(c.Module, request);
             if (!check.Allowed()) {
-                std::cerr << Diagnostic(args.File, request.At.Line + 1, request.At.Column,
-                                        TDiagnosticLevel::Error,
+                std::cerr << Diagnostic(args.File, line, column, TDiagnosticLevel::Error,
                                         check.Refusal + "; nothing changed")
                           << "\n";
                 refused = true;
