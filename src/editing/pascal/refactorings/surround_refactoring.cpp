@@ -4,12 +4,12 @@
 #include "common/text.h"
 #include "editing/framework/module_editor_options.h"
 #include "editing/framework/string_list.h"
+#include "editing/framework/text_helpers.h"
 #include "editing/pascal/pascal_module_editor.h"
 #include "snippets/caret_macros.h"
 #include "snippets/surround_templates.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <stdexcept>
 
@@ -22,16 +22,6 @@ constexpr const char* kTemplate = "template";
 // C# templates do not apply to Pascal code.
 bool ForPascal(const TEmbraceSnippet& snippet) {
     return snippet.Language != kCSharpTemplateLanguage;
-}
-
-// The identifier under (or just before) a 1-based column.
-std::string WordAt(const std::string& line, int column) {
-    auto isWord = [](char c) { return std::isalnum((unsigned char)c) || c == '_'; };
-    size_t at = std::min(line.size(), size_t(std::max(column - 1, 0)));
-    size_t start = at, end = at;
-    while (start > 0 && isWord(line[start - 1])) --start;
-    while (end < line.size() && isWord(line[end])) ++end;
-    return line.substr(start, end - start);
 }
 
 } // namespace
@@ -102,8 +92,8 @@ std::string TSurroundRefactoring::Apply(TPascalModuleEditor& editor,
     context.BlockIndention = editor.Options().BlockIndention();
     context.SelectedLines.assign(lines.begin() + first, lines.begin() + last + 1);
     context.Values["token"] =
-        WordAt(lines[caret.Line >= 0 && caret.Line < int(lines.size()) ? caret.Line : first],
-               caret.Column);
+        IdentifierAt(lines[caret.Line >= 0 && caret.Line < int(lines.size()) ? caret.Line : first],
+                     caret.Column);
     FillCaretMacros(context.Values, editor.Module(), caret.Line, caret.Column);
     TSurroundWithHandler::FillStandardMacros(context);
     editor.BeginEdit(false, true);
